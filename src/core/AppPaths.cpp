@@ -1,0 +1,18 @@
+#include "core/AppPaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+AppPaths::AppPaths(QString appFolder) : folder_(QDir::cleanPath(QDir(appFolder).absolutePath())) {
+    if (!folder_.endsWith(QLatin1Char('/'))) folder_ += QLatin1Char('/');
+}
+
+AppPaths AppPaths::fromArguments(const QStringList& args) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == QLatin1String("--appdir") && i + 1 < args.size()) return AppPaths(args[i + 1]);
+        if (a.startsWith(QLatin1String("--appdir="))) return AppPaths(a.mid(9));
+    }
+    const QString program = args.isEmpty() ? QString() : args.first();
+    return AppPaths(program.isEmpty() ? QDir::currentPath() : QFileInfo(program).absolutePath());
+}

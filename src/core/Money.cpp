@@ -1,0 +1,30 @@
+#include "core/Money.h"
+
+std::optional<Money> Money::parse(const QString& text) {
+    QString s = text.trimmed();
+    s.remove(QLatin1Char(','));
+    if (s.isEmpty()) return std::nullopt;
+    bool negative = false;
+    if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
+        negative = s.startsWith(QLatin1Char('-'));
+        s = s.mid(1);
+    }
+    const qsizetype dot = s.indexOf(QLatin1Char('.'));
+    const QString whole = dot < 0 ? s : s.left(dot);
+    const QString frac = dot < 0 ? QString() : s.mid(dot + 1);
+    if (whole.isEmpty() && frac.isEmpty()) return std::nullopt;
+    if (frac.size() > 2 || whole.size() > 15) return std::nullopt;
+    for (QChar c : whole + frac)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return std::nullopt;
+    std::int64_t cents = whole.isEmpty() ? 0 : whole.toLongLong() * 100;
+    if (!frac.isEmpty()) cents += frac.size() == 1 ? frac.toInt() * 10 : frac.toInt();
+    return fromCents(negative ? -cents : cents);
+}
+
+QString Money::toString() const {
+    const std::int64_t a = cents_ < 0 ? -cents_ : cents_;
+    return QStringLiteral("%1%2.%3")
+        .arg(cents_ < 0 ? QStringLiteral("-") : QString())
+        .arg(a / 100)
+        .arg(int(a % 100), 2, 10, QLatin1Char('0'));
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/Dataset.h"
+
+#include <QObject>
+
+// The data module: the one connection and every named dataset and query, each under its own name.
+// One instance per run (a test makes its own), handed to windows by reference.
+class DMForm : public QObject {
+    Q_OBJECT
+public:
+    explicit DMForm(QObject* parent = nullptr);
+    ~DMForm() override;
+
+    // Sets the file and key on the closed connection and opens it. Throws DbError.
+    void openDatabase(const QString& file, const QString& key);
+    // Closes every dataset, then the connection.
+    void closeDatabase();
+
+    Database mainADOC;
+
+    Dataset ADODS_userinfo;
+    Dataset ADODS_users;
+    Dataset ADOQ_findkey;
+    Dataset ADOQ_change;
+    Dataset ADODS_gzry;
+    Dataset ADOQ_czqx;
+    Dataset ADOQ_findsamery;
+    Dataset ADODS_gzqx;
+    Dataset ADODS_bj;
+    Dataset ADODS_jsr;
+    Dataset ADODS_xsda;
+    Dataset ADODS_list;
+    Dataset ADODS_sfbz;
+    Dataset ADODS_jsda;
+    Dataset ADODS_gzbz;
+    Dataset ADOQ_bjxsda;
+    Dataset ADOQ_xsxh;
+    Dataset ADOQ_xzsf;
+    Dataset ADODS_yestf;
+    Dataset ADODS_jggz;
+    Dataset ADOQ_bmjsda;
+    Dataset ADOQ_xzgz;
+    Dataset ADOQ_jsgh;
+    Dataset ADODS_jddj;
+    Dataset ADODS_zfyj;
+    Dataset ADOQ_xgye;
+    Dataset ADODS_szxm;
+    Dataset ADOQ_szlx;
+    Dataset ADODS_qtsz;
+    Dataset ADODS_szrjz;
+    Dataset ADODS_yetj;
+    Dataset ADODS_rcgz;
+    Dataset ADODS_txsz;
+    Dataset ADODS_tmpsrtx;
+    Dataset ADODS_tmpgztx;
+    Dataset ADODS_edityeyl;
+    Dataset ADOQ_findgzqx;
+
+    QList<Dataset*> datasets() const { return all_; }
+    Dataset* dataset(const QString& name) const;
+
+    // Runs one statement on ADOQ_change: closes it, sets the whole text and the parameters, executes.
+    int change(const QString& sql, const QVariantMap& params = {});
+    // Fills a pick list through ADODS_list: the first column of every row, in the order read.
+    QStringList list(const QString& sql);
+
+private:
+    QList<Dataset*> all_;
+};

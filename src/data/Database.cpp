@@ -1,0 +1,330 @@
+#include "data/Database.h"
+
+#include "core/Dates.h"
+#include "core/Money.h"
+
+#include <QDate>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <sqlcipher/sqlite3.h>
+
+FieldType fieldTypeFromDeclared(const QString& declared) {
+    const QString d = declared.trimmed().toUpper();
+    if (d == QLatin1String("MONEY")) return FieldType::Money;
+    if (d == QLatin1String("DATE")) return FieldType::Date;
+    if (d == QLatin1String("BOOLEAN")) return FieldType::Boolean;
+    if (d.contains(QLatin1String("INT"))) return FieldType::Integer;
+    if (d == QLatin1String("REAL") || d == QLatin1String("DOUBLE")) return FieldType::Real;
+    if (d.isEmpty()) return FieldType::Unknown;
+    return FieldType::Text;
+}
+
+namespace {
+
+QString engineMessage(sqlite3* db) {
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+void bindValue(sqlite3_stmt* st, int idx, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, idx);
+        return;
+    }
+    const int type = v.typeId();
+    if (type == qMetaTypeId<Money>()) {
+        sqlite3_bind_int64(st, idx, v.value<Money>().cents());
+        return;
+    }
+    switch (type) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, idx, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        sqlite3_bind_int64(st, idx, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, idx, v.toDouble());
+        break;
+    case QMetaType::QDate: {
+        const QByteArray t = dates::toText(v.toDate()).toUtf8();
+        if (t.isEmpty())
+            sqlite3_bind_null(st, idx);
+        else
+            sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QVariant readValue(sqlite3_stmt* st, int i, FieldType type) {
+    const int storage = sqlite3_column_type(st, i);
+    if (storage == SQLITE_NULL) return {};
+    switch (type) {
+    case FieldType::Money:
+        if (storage == SQLITE_TEXT) {
+            const auto m = Money::parse(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+            return m ? QVariant::fromValue(*m) : QVariant();
+        }
+        return QVariant::fromValue(Money::fromCents(sqlite3_column_int64(st, i)));
+    case FieldType::Date: {
+        const QDate d = dates::fromText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Boolean:
+        return QVariant(sqlite3_column_int64(st, i) != 0);
+    case FieldType::Integer:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case FieldType::Real:
+        return QVariant(sqlite3_column_double(st, i));
+    case FieldType::Text:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    case FieldType::Unknown:
+        break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                                          sqlite3_column_bytes(st, i)));
+    }
+}
+
+sqlite3* openKeyed(const QString& path, const QString& key, int flags) {
+    sqlite3* db = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = engineMessage(db);
+        sqlite3_close_v2(db);
+        throw DbError(msg);
+    }
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK) {
+        const QString msg = engineMessage(db);
+        sqlite3_close_v2(db);
+        throw DbError(msg);
+    }
+    return db;
+}
+
+void execRaw(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        const QString msg = err ? QString::fromUtf8(err) : engineMessage(db);
+        sqlite3_free(err);
+        throw DbError(msg);
+    }
+}
+
+} // namespace
+
+// --- Statement ---------------------------------------------------------------------------
+
+Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+
+Statement::~Statement() {
+    if (stmt_) sqlite3_finalize(stmt_);
+}
+
+void Statement::bind(const QString& name, const QVariant& value) {
+    QString n = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
+    const int idx = sqlite3_bind_parameter_index(stmt_, n.toUtf8().constData());
+    if (idx > 0) bindValue(stmt_, idx, value);
+}
+
+void Statement::bindAll(const QVariantMap& params) {
+    for (auto it = params.begin(); it != params.end(); ++it) bind(it.key(), it.value());
+}
+
+int Statement::execute() {
+    int rc;
+    while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        const QString msg = engineMessage(db_->handle());
+        sqlite3_reset(stmt_);
+        throw DbError(msg);
+    }
+    sqlite3_reset(stmt_);
+    return sqlite3_changes(db_->handle());
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    const QString msg = engineMessage(db_->handle());
+    sqlite3_reset(stmt_);
+    throw DbError(msg);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+
+FieldType Statement::columnType(int i) const {
+    return fieldTypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt_, i)));
+}
+
+QVariant Statement::column(int i) const { return readValue(stmt_, i, columnType(i)); }
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+}
+
+// --- Database -----------------------------------------------------------------------------
+
+Database::~Database() { close(); }
+
+void Database::setFile(const QString& path) {
+    if (!isOpen()) file_ = path;
+}
+
+void Database::setKey(const QString& key) {
+    if (!isOpen()) key_ = key;
+}
+
+sqlite3* Database::handle() const {
+    if (!db_) throw DbError(QStringLiteral("数据库连接未打开。"));
+    return db_;
+}
+
+void Database::fail() const { throw DbError(engineMessage(db_)); }
+
+void Database::open() {
+    if (db_) return;
+    if (!QFileInfo::exists(file_))
+        throw DbError(QStringLiteral("找不到数据库文件：%1").arg(QDir::toNativeSeparators(file_)));
+    sqlite3* db = openKeyed(file_, key_, SQLITE_OPEN_READWRITE);
+    try {
+        // A wrong key or a file that is no database fails on the first read.
+        execRaw(db, "SELECT count(*) FROM sqlite_master;");
+        execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA application_id;", -1, &st, nullptr);
+        const int appId = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_finalize(st);
+        if (appId != kApplicationId) throw DbError(QStringLiteral("该文件不是本系统的数据库文件。"));
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    db_ = db;
+}
+
+void Database::close() {
+    if (!db_) return;
+    sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+Statement Database::prepare(const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray s = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle(), s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK) fail();
+    if (!st) throw DbError(QStringLiteral("空的SQL语句。"));
+    return Statement(*this, st);
+}
+
+int Database::exec(const QString& sql, const QVariantMap& params) {
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    return st.execute();
+}
+
+QueryResult Database::select(const QString& sql, const QVariantMap& params) {
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    QueryResult r;
+    const int n = st.columnCount();
+    for (int i = 0; i < n; ++i) {
+        r.columns << st.columnName(i);
+        r.types << st.columnType(i);
+    }
+    while (st.step()) {
+        QList<QVariant> row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) row << readValue(st.stmt_, i, r.types[i]);
+        r.rows << row;
+    }
+    return r;
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(handle()); }
+
+bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+
+void Database::createFile(const QString& path, const QString& key, const QStringList& statements) {
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("数据库文件已存在，不能覆盖：%1").arg(QDir::toNativeSeparators(path)));
+    const QString tmp = path + QStringLiteral(".new");
+    QFile::remove(tmp);
+    sqlite3* db = openKeyed(tmp, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
+        execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+        execRaw(db, QStringLiteral("PRAGMA application_id=%1; PRAGMA user_version=%2;")
+                        .arg(kApplicationId)
+                        .arg(kSchemaVersion)
+                        .toUtf8()
+                        .constData());
+        execRaw(db, "BEGIN;");
+        for (const QString& s : statements) execRaw(db, s.toUtf8().constData());
+        execRaw(db, "COMMIT;");
+    } catch (...) {
+        sqlite3_close_v2(db);
+        QFile::remove(tmp);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    if (!QFile::rename(tmp, path)) {
+        QFile::remove(tmp);
+        throw DbError(QStringLiteral("无法写入数据库文件：%1").arg(QDir::toNativeSeparators(path)));
+    }
+}
+
+// --- Transaction ---------------------------------------------------------------------------
+
+Transaction::Transaction(Database& db) : db_(db) {
+    if (!db_.inTransaction()) {
+        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        owner_ = true;
+    }
+}
+
+Transaction::~Transaction() {
+    if (owner_ && !done_ && db_.isOpen()) {
+        try {
+            db_.exec(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+        }
+    }
+}
+
+void Transaction::commit() {
+    if (owner_ && !done_) db_.exec(QStringLiteral("COMMIT"));
+    done_ = true;
+}

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "data/DbError.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+enum class FieldType { Text, Integer, Money, Date, Boolean, Real, Unknown };
+
+struct QueryResult {
+    QStringList columns;
+    QList<FieldType> types;
+    QList<QList<QVariant>> rows;
+};
+
+// Our own files carry this application id, so that any other file is refused.
+constexpr int kApplicationId = 0x545A5645;
+constexpr int kSchemaVersion = 1;
+
+class Database;
+
+// A prepared statement for reuse in loops (bind, step, reset).
+class Statement {
+public:
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    ~Statement();
+
+    // Binds by name (":bjmc" or "bjmc"); unknown names are ignored, values take their own type.
+    void bind(const QString& name, const QVariant& value);
+    void bindAll(const QVariantMap& params);
+    // Runs a statement without a result to its end and resets it for the next use.
+    int execute();
+    // Steps once; true while there is a row.
+    bool step();
+    QVariant column(int i) const;
+    int columnCount() const;
+    QString columnName(int i) const;
+    FieldType columnType(int i) const;
+    void reset();
+
+private:
+    friend class Database;
+    Statement(Database& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) {}
+    Database* db_;
+    sqlite3_stmt* stmt_;
+};
+
+// The one connection to the data file ("mainADOC"). Everything engine-specific stays in here.
+class Database {
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Only while closed.
+    void setFile(const QString& path);
+    void setKey(const QString& key);
+    QString file() const { return file_; }
+
+    // Opens an existing file (never creates one); applies the key and checks that it reads.
+    // Opening an open connection does nothing. Throws DbError with the engine's message.
+    void open();
+    void close();
+    bool isOpen() const { return db_ != nullptr; }
+
+    int exec(const QString& sql, const QVariantMap& params = {});
+    QueryResult select(const QString& sql, const QVariantMap& params = {});
+    Statement prepare(const QString& sql);
+    qint64 lastInsertId() const;
+    bool inTransaction() const;
+
+    // Creates a new keyed file with the given statements run in one transaction; refuses to overwrite.
+    static void createFile(const QString& path, const QString& key, const QStringList& statements);
+
+    [[noreturn]] void fail() const;
+
+private:
+    friend class Statement;
+    sqlite3* handle() const;
+    QString file_;
+    QString key_;
+    sqlite3* db_ = nullptr;
+};
+
+// Rolls back in its destructor unless commit() was called. Inside a running transaction it does nothing.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    Database& db_;
+    bool owner_ = false;
+    bool done_ = false;
+};
+
+FieldType fieldTypeFromDeclared(const QString& declared);

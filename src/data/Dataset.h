@@ -1,0 +1,134 @@
+#pragma once
+
+#include "data/Database.h"
+#include "data/Filter.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <QVector>
+
+// A named statement whose rows are read into memory with their declared types, with a cursor,
+// a client-side filter that survives close/open, and edit/append/delete that write through by
+// row id at once (or, with cached updates, on applyUpdates()).
+class Dataset : public QObject {
+    Q_OBJECT
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+
+    Dataset(Database& db, QString name, QString sql = {}, QObject* parent = nullptr);
+
+    const QString& name() const { return name_; }
+    Database& database() const { return db_; }
+
+    // The statement and its parameters; the statement only while closed.
+    void setSql(const QString& sql);
+    const QString& sql() const { return sql_; }
+    void setParam(const QString& name, const QVariant& value);
+    QVariant param(const QString& name) const { return params_.value(name); }
+    void clearParams() { params_.clear(); }
+
+    void open();
+    void close();
+    bool isOpen() const { return state_ != State::Inactive; }
+    // Re-reads the rows with the same statement, parameters and filter; keeps the cursor row when it can.
+    void refresh();
+
+    // Runs the held statement without a result set (insert, update, delete); returns rows changed.
+    int execSql();
+
+    // Filter: kept across close/open until changed.
+    void setFilter(const Filter& f);
+    const Filter& filter() const { return filter_; }
+    void setFiltered(bool on);
+    bool isFiltered() const { return filtered_; }
+
+    // Cursor over the visible rows.
+    int recordCount() const { return int(visible_.size()); }
+    bool isEmpty() const { return visible_.isEmpty(); }
+    bool eof() const { return eof_; }
+    void first();
+    void next();
+    void prior();
+    void last();
+    int recNo() const { return cursor_; }
+    void moveTo(int visibleRow);
+    // Moves to the first visible row whose column equals value; false (cursor unchanged) if none.
+    bool locate(const QString& column, const QVariant& value);
+
+    int fieldCount() const { return int(columns_.size()); }
+    const QStringList& fieldNames() const { return columns_; }
+    QString fieldName(int i) const { return columns_.value(i); }
+    FieldType fieldType(int i) const { return types_.value(i, FieldType::Unknown); }
+    int fieldIndex(const QString& name) const { return index_.value(name, -1); }
+
+    // NULL when there is no current row, no such column, or the column holds NULL.
+    QVariant field(const QString& name) const;
+    QVariant field(int i) const;
+    QString text(const QString& name) const;
+    // A visible row's value, for grids and reports.
+    QVariant value(int visibleRow, int column) const;
+
+    // Editing. post() writes at once (or caches, with cached updates); throws DbError.
+    State state() const { return state_; }
+    void edit();
+    void append();
+    void setField(const QString& name, const QVariant& value);
+    void post();
+    void cancel();
+    void remove();
+
+    void setCachedUpdates(bool on) { cached_ = on; }
+    bool cachedUpdates() const { return cached_; }
+    bool hasPendingUpdates() const { return !pending_.isEmpty(); }
+    void applyUpdates();
+    void cancelUpdates();
+
+    // The table written by edits; taken from "from [table]" of a simple one-table select.
+    const QString& table() const { return table_; }
+
+signals:
+    void opened();
+    void closed();
+    void rowsChanged();
+    void currentChanged(int recNo);
+
+private:
+    struct Row {
+        qint64 rowid = 0;
+        QVector<QVariant> values;
+    };
+    QVariant normalise(int column, const QVariant& v) const;
+    void rebuildVisible();
+    void setCursor(int row);
+    bool rowMatches(const Row& r) const;
+    void writeRow(qint64 rowid, const QHash<int, QVariant>& changes);
+    Row& currentRow();
+
+    Database& db_;
+    QString name_;
+    QString sql_;
+    QVariantMap params_;
+    QString table_;
+    bool hasRowid_ = false;
+
+    QStringList columns_;
+    QVector<FieldType> types_;
+    QHash<QString, int> index_;
+    QVector<Row> rows_;
+    QVector<int> visible_;
+    int cursor_ = -1;
+    bool eof_ = true;
+
+    Filter filter_;
+    bool filtered_ = false;
+
+    State state_ = State::Inactive;
+    Row editBuffer_;
+    QHash<int, QVariant> changed_;
+
+    bool cached_ = false;
+    QVector<QPair<qint64, QHash<int, QVariant>>> pending_;
+};

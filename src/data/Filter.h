@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// A client-side filter: typed conditions joined by "and". Operator input is only ever a value here.
+struct Condition {
+    enum class Op { Eq, Ge, Le, Gt, Lt, Contains };
+    QString column;
+    Op op = Op::Eq;
+    QVariant value;
+};
+
+class Filter {
+public:
+    Filter() = default;
+    Filter(std::initializer_list<Condition> c) : conditions_(c) {}
+
+    Filter& add(const QString& column, Condition::Op op, const QVariant& value);
+    Filter& addEq(const QString& column, const QVariant& value) { return add(column, Condition::Op::Eq, value); }
+    Filter& addContains(const QString& column, const QString& text) {
+        return add(column, Condition::Op::Contains, text);
+    }
+    // [column]>='from' and [column]<='to'
+    Filter& addDateRange(const QString& column, const QDate& from, const QDate& to);
+
+    bool isEmpty() const { return conditions_.isEmpty(); }
+    const QList<Condition>& conditions() const { return conditions_; }
+    void clear() { conditions_.clear(); }
+
+    // valueOf(column) gives the row's value; a column the row lacks or a NULL never matches.
+    bool matches(const std::function<QVariant(const QString&)>& valueOf) const;
+
+    // The written form: [日期]>='2024-05-01' and [日期]<='2024-05-17', [姓名] like '*明*'.
+    QString text() const;
+
+    bool operator==(const Filter& o) const;
+
+private:
+    QList<Condition> conditions_;
+};
+
+// Compares two field values by their kind (dates as days, money and numbers by amount, text exactly).
+// Returns <0, 0, >0.
+int compareValues(const QVariant& a, const QVariant& b);

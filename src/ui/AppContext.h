@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "data/DMForm.h"
+#include "printing/PreviewHost.h"
+#include "ui/Messages.h"
+#include "ui/ModalHost.h"
+
+// What the whole run shares. It holds no windows: start-up creates them and hands each the
+// windows it opens.
+struct AppContext {
+    AppContext(DMForm& dm, Clock& clock, Messages& messages, ModalHost& modal, FileChooser& files,
+               PreviewHost& preview, AppPaths paths)
+        : dm(dm), clock(clock), messages(messages), modal(modal), files(files), preview(preview),
+          paths(std::move(paths)), settings(this->paths.settingsFile()) {}
+
+    DMForm& dm;
+    Clock& clock;
+    Messages& messages;
+    ModalHost& modal;
+    FileChooser& files;
+    PreviewHost& preview;
+    AppPaths paths;
+    Settings settings;
+
+    QString signedInOperator;
+    QString kindergartenName;
+
+    QDate today() const { return clock.today(); }
+};

@@ -1,0 +1,50 @@
+#include "ui/DatasetModel.h"
+
+#include "core/Dates.h"
+#include "core/Money.h"
+#include "data/Dataset.h"
+
+DatasetModel::DatasetModel(Dataset& ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds) {
+    columns_ = ds_.fieldCount();
+    connect(&ds_, &Dataset::opened, this, &DatasetModel::reset);
+    connect(&ds_, &Dataset::closed, this, &DatasetModel::reset);
+    connect(&ds_, &Dataset::rowsChanged, this, &DatasetModel::reset);
+}
+
+void DatasetModel::reset() {
+    beginResetModel();
+    columns_ = ds_.isOpen() ? ds_.fieldCount() : 0;
+    endResetModel();
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() || !ds_.isOpen() ? 0 : ds_.recordCount();
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+
+QString DatasetModel::displayText(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == qMetaTypeId<Money>()) return v.value<Money>().toString();
+    if (v.typeId() == QMetaType::QDate) return dates::toText(v.toDate());
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
+    return v.toString();
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.column() >= columns_) return {};
+    const QVariant v = ds_.value(index.row(), index.column());
+    if (role == Qt::DisplayRole) return displayText(v);
+    if (role == Qt::EditRole) return v;
+    if (role == Qt::TextAlignmentRole) {
+        if (v.typeId() == qMetaTypeId<Money>()) return int(Qt::AlignRight | Qt::AlignVCenter);
+        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal && role == Qt::DisplayRole) return ds_.fieldName(section);
+    if (o == Qt::Horizontal && role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return QAbstractTableModel::headerData(section, o, role);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QAbstractTableModel>
+
+class Dataset;
+
+// A read-only table model over a dataset's visible rows; follows the dataset's open/close/changes.
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(Dataset& ds, QObject* parent = nullptr);
+
+    Dataset& dataset() const { return ds_; }
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
+
+    // The text a grid shows for a value (money 0.00, dates yyyy-mm-dd, yes/no as 是/否).
+    static QString displayText(const QVariant& v);
+
+private:
+    void reset();
+    Dataset& ds_;
+    int columns_ = 0;
+};

@@ -1,0 +1,92 @@
+#include "ui/ListGrid.h"
+
+#include "data/Dataset.h"
+#include "ui/DatasetModel.h"
+
+#include <QHeaderView>
+#include <QPainter>
+#include <QStyledItemDelegate>
+
+namespace {
+
+class ListGridDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt(option);
+        initStyleOption(&opt, index);
+        if (opt.state & QStyle::State_Selected) {
+            p->fillRect(opt.rect, QColor(50, 255, 50));
+            p->setPen(QColor(255, 50, 50));
+            p->drawText(opt.rect.adjusted(3, 0, -3, 0), int(opt.displayAlignment) | Qt::TextSingleLine,
+                        opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, opt.rect.width() - 6));
+            return;
+        }
+        opt.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(p, opt, index);
+        p->save();
+        p->setPen(QColor(255, 150, 50));
+        p->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
+        p->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+        p->restore();
+    }
+};
+
+} // namespace
+
+ListGrid::ListGrid(Dataset& ds, QWidget* parent) : QTableView(parent), ds_(ds), model_(new DatasetModel(ds, this)) {
+    setObjectName(QStringLiteral("DBGrid1"));
+    setModel(model_);
+    setItemDelegate(new ListGridDelegate(this));
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setShowGrid(false);
+    setWordWrap(false);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    verticalHeader()->setFixedWidth(14);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    horizontalHeader()->setHighlightSections(false);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
+        if (cur.isValid() && cur.row() != ds_.recNo()) ds_.moveTo(cur.row());
+    });
+    connect(&ds_, &Dataset::currentChanged, this, [this] { syncFromDataset(); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        setUpColumns(hidden_, widths_);
+        syncFromDataset();
+    });
+}
+
+void ListGrid::setUpColumns(const QStringList& hidden, const QHash<QString, int>& widths) {
+    hidden_ = hidden;
+    widths_ = widths;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const QString name = ds_.fieldName(c);
+        setColumnHidden(c, name == QLatin1String("编号") || hidden.contains(name));
+        if (widths.contains(name))
+            setColumnWidth(c, widths.value(name));
+        else
+            setColumnWidth(c, qMax(80, fontMetrics().horizontalAdvance(name) + 30));
+    }
+}
+
+QList<int> ListGrid::visibleColumns() const {
+    QList<int> out;
+    for (int v = 0; v < model_->columnCount(); ++v) {
+        const int c = horizontalHeader()->logicalIndex(v);
+        if (!isColumnHidden(c)) out << c;
+    }
+    return out;
+}
+
+void ListGrid::syncFromDataset() {
+    const int r = ds_.recNo();
+    if (r < 0 || r >= model_->rowCount()) return;
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid() && cur.row() == r) return;
+    int col = 0;
+    const QList<int> vis = visibleColumns();
+    if (!vis.isEmpty()) col = vis.first();
+    selectionModel()->setCurrentIndex(model_->index(r, col),
+                                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}

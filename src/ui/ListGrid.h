@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QTableView>
+
+class Dataset;
+class DatasetModel;
+
+// The list grid every list window uses: read-only, whole-row selection, centred titles, key hidden,
+// the shared colours; the grid's current row and the dataset's cursor follow each other.
+class ListGrid : public QTableView {
+    Q_OBJECT
+public:
+    ListGrid(Dataset& ds, QWidget* parent = nullptr);
+
+    Dataset& dataset() const { return ds_; }
+    DatasetModel* datasetModel() const { return model_; }
+
+    // Column set-up after the dataset is opened: hides the named columns ("编号" always) and sets widths (px).
+    void setUpColumns(const QStringList& hidden = {}, const QHash<QString, int>& widths = {});
+    // Columns shown, in order: (dataset column index, title).
+    QList<int> visibleColumns() const;
+
+private:
+    void syncFromDataset();
+    Dataset& ds_;
+    DatasetModel* model_;
+    QStringList hidden_;
+    QHash<QString, int> widths_;
+};

@@ -1,0 +1,101 @@
+#include "TestMain.h"
+
+#include "core/AppPaths.h"
+#include "core/Dates.h"
+#include "core/Money.h"
+#include "core/PasswordHash.h"
+#include "core/Settings.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+class CoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void moneyParse_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<qlonglong>("cents");
+        QTest::newRow("whole") << "12" << true << 1200LL;
+        QTest::newRow("one decimal") << "12.3" << true << 1230LL;
+        QTest::newRow("two decimals") << " 12.30 " << true << 1230LL;
+        QTest::newRow("negative") << "-5.05" << true << -505LL;
+        QTest::newRow("grouped") << "1,234.50" << true << 123450LL;
+        QTest::newRow("leading dot") << ".5" << true << 50LL;
+        QTest::newRow("three decimals") << "1.005" << false << 0LL;
+        QTest::newRow("letters") << "12a" << false << 0LL;
+        QTest::newRow("empty") << "" << false << 0LL;
+        QTest::newRow("lone dot") << "." << false << 0LL;
+    }
+    void moneyParse() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(qlonglong, cents);
+        const auto m = Money::parse(text);
+        QCOMPARE(m.has_value(), ok);
+        if (ok) QCOMPARE(qlonglong(m->cents()), cents);
+    }
+    void moneyFormat() {
+        QCOMPARE(Money::fromCents(0).toString(), QStringLiteral("0.00"));
+        QCOMPARE(Money::fromCents(-5).toString(), QStringLiteral("-0.05"));
+        QCOMPARE(Money::fromCents(123456789).toString(), QStringLiteral("1234567.89"));
+        // Ten items of 0.10 add up to exactly 1.00.
+        Money sum;
+        for (int i = 0; i < 10; ++i) sum += *Money::parse("0.10");
+        QCOMPARE(sum, Money::fromCents(100));
+    }
+
+    void monthAge_data() {
+        QTest::addColumn<int>("daysAgo");
+        QTest::addColumn<int>("age");
+        QTest::newRow("30 days") << 30 << 0;
+        QTest::newRow("31 days") << 31 << 1;
+        QTest::newRow("365 days") << 365 << 11;
+        QTest::newRow("366 days") << 366 << 12;
+        QTest::newRow("1710 days") << 1710 << 56;
+        QTest::newRow("future 61 days") << -61 << 2;
+        QTest::newRow("same day") << 0 << 0;
+    }
+    void monthAge() {
+        QFETCH(int, daysAgo);
+        QFETCH(int, age);
+        const QDate today(2024, 5, 17);
+        QCOMPARE(dates::monthAge(today.addDays(-daysAgo), today), age);
+    }
+    void monthAgeWorkedExample() { QCOMPARE(dates::monthAge(QDate(2001, 1, 1), QDate(2005, 9, 7)), 56); }
+
+    void dateText() {
+        QCOMPARE(dates::toText(QDate(2024, 5, 7)), QStringLiteral("2024-05-07"));
+        QCOMPARE(dates::fromText("2024-5-7"), QDate(2024, 5, 7));
+        QVERIFY(!dates::fromText("2024-02-30").isValid());
+        QVERIFY(!dates::fromText("abc").isValid());
+        QVERIFY(!dates::fromText("").isValid());
+    }
+
+    void passwords() {
+        const QString h = password::hash("7305");
+        QVERIFY(h.startsWith("$argon2id$"));
+        QVERIFY(password::verify("7305", h));
+        QVERIFY(!password::verify("7305 ", h));
+        QVERIFY(!password::verify("", h));
+        QVERIFY(!password::verify("7305", "7305")); // a plain value is no hash
+        QVERIFY(password::hash("7305") != h);        // salted
+        const QString empty = password::hash("");
+        QVERIFY(password::verify("", empty));
+    }
+
+    void settingsAndPaths() {
+        QTemporaryDir dir;
+        const AppPaths p = AppPaths::fromArguments({"prog", "--appdir", dir.path()});
+        QVERIFY(p.appFolder().endsWith('/'));
+        QCOMPARE(p.dataFile(), p.appFolder() + "data/tazuve.ktd");
+        Settings s(p.settingsFile());
+        QCOMPARE(s.inputMethod(), QString());
+        QCOMPARE(s.databasePassword(), QStringLiteral("qn52ub39xoke"));
+        s.setInputMethod(QStringLiteral("拼音"));
+        QCOMPARE(Settings(p.settingsFile()).inputMethod(), QStringLiteral("拼音"));
+    }
+};
+
+TAZUVE_TEST(CoreTest)
+#include "tst_core.moc"
