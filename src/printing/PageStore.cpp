@@ -13,3 +13,22 @@ QStringList Page::texts(const QString& role) const {
         if (i.kind == PageItem::Kind::Text && i.role == role) out << i.text;
     return out;
 }
+
+QList<PageItem> Page::itemsOf(const QString& role) const {
+    QList<PageItem> out;
+    for (const PageItem& i : items)
+        if (i.role == role) out << i;
+    return out;
+}
+
+QList<QStringList> Page::detailRows() const {
+    QList<QStringList> out;
+    int last = -1;
+    for (const PageItem& i : items) {
+        if (i.kind != PageItem::Kind::Text || i.role != QLatin1String("detail")) continue;
+        if (out.isEmpty() || i.row != last) out.append(QStringList());
+        out.last() << i.text;
+        last = i.row;
+    }
+    return out;
+}

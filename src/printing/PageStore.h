@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QPageLayout>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -15,11 +16,14 @@ struct PageItem {
     QString text;         // Text
     double fontPt = 10.5; // Text
     bool bold = false;    // Text
+    bool serif = false;   // Text: Noto Serif CJK SC instead of Noto Sans CJK SC
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;       // Text: wrap inside rect (always clipped to rect)
     double penMm = 0.2;      // Box, Line
     QImage image;            // Image (scaled into rect keeping its aspect ratio)
     QString role;            // what the item is: "title", "header", "detail", "summary", ... (tests read it)
+    int row = -1;            // report items: the dataset's visible row a detail cell shows
+    int column = -1;         // report items: the report column of a header, detail or summary cell
 };
 
 struct Page {
@@ -28,11 +32,19 @@ struct Page {
 
     QStringList texts() const;
     QStringList texts(const QString& role) const;
+    // Items of one role, in the order they were laid out.
+    QList<PageItem> itemsOf(const QString& role) const;
+    // Detail cell texts grouped by dataset row, in page order: one list of cell texts per printed row.
+    QList<QStringList> detailRows() const;
+
+    QPageLayout::Orientation orientation() const {
+        return sizeMm.width() > sizeMm.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+    }
 };
 
 struct PageStore {
     QList<Page> pages;
-    QString title; // shown in the preview window's caption
+    QString title; // the document's name: print job and PDF title
 
     int pageCount() const { return int(pages.size()); }
 };

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 class Dataset;
 
@@ -17,6 +18,12 @@ struct ReportColumn {
     Format format = Format::Auto;
 };
 
+// Bands: the title once on the first page (with leftHeader/rightHeader below it), the column
+// captions at the top of every page, one boxed line per visible row (text that does not fit its
+// cell wraps inside it, the line grows up to a few text lines, the rest is clipped), then the
+// summary when sumField is set, and the page number at the foot of every page.
+// Columns wider in total than the printable width are scaled down to fit; a narrower table is
+// centred. Item roles: "title", "leftHeader", "rightHeader", "header", "detail", "summary", "page".
 struct Report {
     enum class Paper { A4Portrait, A4Landscape };
     Paper paper = Paper::A4Portrait;
@@ -25,10 +32,14 @@ struct Report {
     QString rightHeader;
     QList<ReportColumn> columns;
     QString summaryCaption; // summary band shown when sumField is set
-    QString sumField;
+    QString sumField;       // a money column: its exact sum is printed (0.00 for no rows)
     double rowHeightMm = 7;
+    bool pageNumbers = true; // "第 1 页 / 共 3 页" at the foot
 };
 
 // Lays the report out over the dataset's visible rows, in their order, from the first row.
-// The dataset's cursor is left where it was.
+// The dataset's cursor is left where it was. A closed or empty dataset still gives one page.
 PageStore layoutReport(const Report& report, const Dataset& rows);
+
+// How a report cell shows a value: money "0.00", dates yyyy-mm-dd, yes/no 是/否, NULL empty.
+QString reportText(const QVariant& value, ReportColumn::Format format = ReportColumn::Format::Auto);

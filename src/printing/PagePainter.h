@@ -1,0 +1,43 @@
+#pragma once
+
+#include "printing/PageStore.h"
+
+#include <QFont>
+#include <QImage>
+
+class QPainter;
+class QPaintDevice;
+class QPrinter;
+
+// Drawing laid-out pages on a paint device. Pages are in mm; the device decides the resolution.
+// Text is set in Noto Sans CJK SC (serif items in Noto Serif CJK SC) so that Chinese renders the
+// same on screen, on paper and in PDF files.
+namespace printing {
+
+QFont pageFont(double pt, bool bold, bool serif = false);
+
+// Height in mm that a text takes when wrapped into widthMm (at least one line).
+double textHeightMm(const QString& text, double pt, bool bold, double widthMm);
+// Width in mm of a text on one line.
+double textWidthMm(const QString& text, double pt, bool bold);
+
+// Draws one page with its top-left corner at the painter's origin, dotsPerMm device units per mm.
+void paintPage(QPainter& painter, const Page& page, double dotsPerMm);
+
+// Sets the printer's paper and orientation from a page (A4 either way, or a custom size).
+void setUpPrinterFor(QPrinter& printer, const Page& page);
+
+// Draws the pages on the printer: the chosen page range (all when none), the chosen copies
+// (repeated here when the printer cannot make copies itself). Each page is scaled down if the
+// printer's paper is smaller than the page, for instance after switching the orientation.
+void printPages(const PageStore& pages, QPrinter& printer);
+// The same, on a painter already open on the printer (the preview's page requests).
+void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bool honourRange);
+
+// Writes the pages to a PDF file, one PDF page per page with its own size. Empty text on success.
+QString writePdf(const PageStore& pages, const QString& path);
+
+// One page as a picture (for thumbnails and checks).
+QImage renderPage(const Page& page, double dpi = 150);
+
+} // namespace printing
