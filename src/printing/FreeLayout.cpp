@@ -5,7 +5,8 @@ PageItem& FreeLayout::add(PageItem item) {
     return page_.items.last();
 }
 
-PageItem& FreeLayout::text(const QRectF& rect, const QString& text, double pt, bool bold, Qt::Alignment align) {
+PageItem& FreeLayout::text(const QRectF& rect, const QString& text, double pt, bool bold,
+                           Qt::Alignment align) {
     PageItem i;
     i.kind = PageItem::Kind::Text;
     i.rect = rect;

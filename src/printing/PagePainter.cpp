@@ -49,7 +49,9 @@ double breakLines(QTextLayout& tl, double widthPx, bool wrap, Qt::Alignment alig
     return y;
 }
 
-QRectF toDevice(const QRectF& mm, double k) { return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k); }
+QRectF toDevice(const QRectF& mm, double k) {
+    return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
+}
 
 void drawText(QPainter& p, const PageItem& item, double k) {
     if (item.text.isEmpty()) return;
@@ -86,9 +88,10 @@ bool isA4(const QSizeF& s) {
 
 QPageLayout pageLayoutFor(const Page& page) {
     const QSizeF s = page.sizeMm;
-    const QPageSize size = isA4(s) ? QPageSize(QPageSize::A4)
-                                   : QPageSize(QSizeF(qMin(s.width(), s.height()), qMax(s.width(), s.height())),
-                                               QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    const QPageSize size = isA4(s)
+                               ? QPageSize(QPageSize::A4)
+                               : QPageSize(QSizeF(qMin(s.width(), s.height()), qMax(s.width(), s.height())),
+                                           QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
     return QPageLayout(size, page.orientation(), QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
@@ -104,7 +107,8 @@ QFont pageFont(double pt, bool bold, bool serif) {
 
 double textHeightMm(const QString& text, double pt, bool bold, double widthMm) {
     const double k = kMeasureDpi / 25.4;
-    QTextLayout tl(layoutText(text.isEmpty() ? QStringLiteral(" ") : text), pageFont(pt, bold), &measureDevice());
+    QTextLayout tl(layoutText(text.isEmpty() ? QStringLiteral(" ") : text), pageFont(pt, bold),
+                   &measureDevice());
     return breakLines(tl, widthMm * k, true, Qt::AlignLeft) / k;
 }
 
@@ -113,7 +117,8 @@ double textWidthMm(const QString& text, double pt, bool bold) {
     QTextLayout tl(layoutText(text), pageFont(pt, bold), &measureDevice());
     tl.beginLayout();
     double w = 0;
-    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) w = qMax(w, line.naturalTextWidth());
+    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine())
+        w = qMax(w, line.naturalTextWidth());
     tl.endLayout();
     return w / k;
 }
@@ -142,8 +147,8 @@ void paintPage(QPainter& p, const Page& page, double k) {
             if (item.image.isNull()) break;
             const QRectF r = toDevice(item.rect, k);
             QSizeF s = QSizeF(item.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-            const QRectF target(r.left() + (r.width() - s.width()) / 2, r.top() + (r.height() - s.height()) / 2,
-                                s.width(), s.height());
+            const QRectF target(r.left() + (r.width() - s.width()) / 2,
+                                r.top() + (r.height() - s.height()) / 2, s.width(), s.height());
             p.drawImage(target, item.image);
             break;
         }
@@ -172,7 +177,8 @@ void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bo
     QList<int> order;
     for (int c = 0; c < (collate ? copies : 1); ++c)
         for (int i = from; i <= to; ++i)
-            for (int r = 0; r < (collate ? 1 : copies); ++r) order << i - 1;
+            for (int r = 0; r < (collate ? 1 : copies); ++r)
+                order << i - 1;
 
     const double k = printer.resolution() / 25.4;
     const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
@@ -181,7 +187,8 @@ void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bo
         if (!first) printer.newPage();
         first = false;
         const Page& page = pages.pages.at(i);
-        const double s = std::min({1.0, paper.width() / page.sizeMm.width(), paper.height() / page.sizeMm.height()});
+        const double s =
+            std::min({1.0, paper.width() / page.sizeMm.width(), paper.height() / page.sizeMm.height()});
         painter.save();
         painter.scale(s, s);
         paintPage(painter, page, k);

@@ -18,12 +18,12 @@ struct PageItem {
     bool bold = false;    // Text
     bool serif = false;   // Text: Noto Serif CJK SC instead of Noto Sans CJK SC
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wrap = false;       // Text: wrap inside rect (always clipped to rect)
-    double penMm = 0.2;      // Box, Line
-    QImage image;            // Image (scaled into rect keeping its aspect ratio)
-    QString role;            // what the item is: "title", "header", "detail", "summary", ... (tests read it)
-    int row = -1;            // report items: the dataset's visible row a detail cell shows
-    int column = -1;         // report items: the report column of a header, detail or summary cell
+    bool wrap = false;  // Text: wrap inside rect (always clipped to rect)
+    double penMm = 0.2; // Box, Line
+    QImage image;       // Image (scaled into rect keeping its aspect ratio)
+    QString role;       // what the item is: "title", "header", "detail", "summary", ... (tests read it)
+    int row = -1;       // report items: the dataset's visible row a detail cell shows
+    int column = -1;    // report items: the report column of a header, detail or summary cell
 };
 
 struct Page {

@@ -28,7 +28,7 @@ struct Report {
     enum class Paper { A4Portrait, A4Landscape };
     Paper paper = Paper::A4Portrait;
     QString title;
-    QString leftHeader;  // e.g. "打印时间：2024-05-17  "
+    QString leftHeader; // e.g. "打印时间：2024-05-17  "
     QString rightHeader;
     QList<ReportColumn> columns;
     QString summaryCaption; // summary band shown when sumField is set

@@ -10,16 +10,16 @@
 
 namespace {
 
-constexpr double kMargin = 15;      // mm on every side
+constexpr double kMargin = 15; // mm on every side
 constexpr double kTitlePt = 16;
 constexpr double kTitleHeight = 10;
 constexpr double kLabelPt = 9;
 constexpr double kLabelHeight = 6;
 constexpr double kCellPt = 10;
-constexpr double kPadX = 1;        // text inset inside a cell
+constexpr double kPadX = 1; // text inset inside a cell
 constexpr double kPadY = 0.4;
 constexpr double kFooterHeight = 6;
-constexpr int kMaxRowLines = 4;    // a taller cell text is clipped
+constexpr int kMaxRowLines = 4; // a taller cell text is clipped
 
 // Money from any value a money column may hold; nullopt for NULL or a text that is no amount.
 std::optional<Money> moneyOf(const QVariant& v) {
@@ -37,7 +37,7 @@ std::optional<Money> moneyOf(const QVariant& v) {
 
 struct Geometry {
     QSizeF page;
-    double left = 0;    // table's left edge
+    double left = 0; // table's left edge
     QList<double> widths;
     double tableWidth = 0;
     double bodyBottom = 0;
@@ -49,20 +49,24 @@ public:
         g_.page = r.paper == Report::Paper::A4Landscape ? QSizeF(297, 210) : QSizeF(210, 297);
         const double printable = g_.page.width() - 2 * kMargin;
         double total = 0;
-        for (const ReportColumn& c : r.columns) total += qMax(0.0, c.widthMm);
+        for (const ReportColumn& c : r.columns)
+            total += qMax(0.0, c.widthMm);
         const double scale = total > printable ? printable / total : 1.0;
-        for (const ReportColumn& c : r.columns) g_.widths << qMax(0.0, c.widthMm) * scale;
+        for (const ReportColumn& c : r.columns)
+            g_.widths << qMax(0.0, c.widthMm) * scale;
         g_.tableWidth = total * scale;
         g_.left = (g_.page.width() - g_.tableWidth) / 2;
         g_.bodyBottom = g_.page.height() - kMargin - (r.pageNumbers ? kFooterHeight : 0);
-        for (const ReportColumn& c : r.columns) fields_ << ds.fieldIndex(c.field);
+        for (const ReportColumn& c : r.columns)
+            fields_ << ds.fieldIndex(c.field);
     }
 
     PageStore build() {
         store_.title = r_.title;
         newPage(true);
         const int n = ds_.isOpen() ? ds_.recordCount() : 0;
-        for (int row = 0; row < n; ++row) detail(row);
+        for (int row = 0; row < n; ++row)
+            detail(row);
         if (!r_.sumField.isEmpty()) summary();
         if (r_.pageNumbers) numberPages();
         return std::move(store_);
@@ -92,7 +96,8 @@ private:
         page().items << i;
     }
     // A boxed cell with its text inset and wrapped; the text is clipped to the cell.
-    PageItem& cell(const QRectF& rect, const QString& t, bool bold, Qt::Alignment align, const QString& role) {
+    PageItem& cell(const QRectF& rect, const QString& t, bool bold, Qt::Alignment align,
+                   const QString& role) {
         box(rect, role);
         PageItem& i = text(rect.adjusted(kPadX, kPadY, -kPadX, -kPadY), t, kCellPt, bold, align, role);
         i.wrap = true;
@@ -147,11 +152,13 @@ private:
 
     void columnHeader() {
         QStringList captions;
-        for (const ReportColumn& c : r_.columns) captions << c.caption;
+        for (const ReportColumn& c : r_.columns)
+            captions << c.caption;
         const double h = lineHeight(captions, true);
         double x = g_.left;
         for (int c = 0; c < captions.size(); ++c) {
-            cell(QRectF(x, y_, g_.widths.at(c), h), captions.at(c), true, Qt::AlignCenter, QStringLiteral("header"))
+            cell(QRectF(x, y_, g_.widths.at(c), h), captions.at(c), true, Qt::AlignCenter,
+                 QStringLiteral("header"))
                 .column = c;
             x += g_.widths.at(c);
         }
@@ -161,7 +168,8 @@ private:
     void detail(int row) {
         QStringList texts;
         for (int c = 0; c < r_.columns.size(); ++c)
-            texts << (fields_.at(c) < 0 ? QString() : reportText(ds_.value(row, fields_.at(c)), r_.columns.at(c).format));
+            texts << (fields_.at(c) < 0 ? QString()
+                                        : reportText(ds_.value(row, fields_.at(c)), r_.columns.at(c).format));
         const double h = lineHeight(texts, false);
         if (y_ + h > g_.bodyBottom + 0.01) newPage(false);
         double x = g_.left;
@@ -191,9 +199,11 @@ private:
 
         auto span = [&](int from, int to) { // columns [from, to)
             double x = g_.left;
-            for (int c = 0; c < from; ++c) x += g_.widths.at(c);
+            for (int c = 0; c < from; ++c)
+                x += g_.widths.at(c);
             double w = 0;
-            for (int c = from; c < to; ++c) w += g_.widths.at(c);
+            for (int c = from; c < to; ++c)
+                w += g_.widths.at(c);
             return QRectF(x, y_, w, h);
         };
         const int count = int(r_.columns.size());
@@ -273,4 +283,6 @@ QString reportText(const QVariant& v, ReportColumn::Format format) {
     return v.toString();
 }
 
-PageStore layoutReport(const Report& report, const Dataset& rows) { return Builder(report, rows).build(); }
+PageStore layoutReport(const Report& report, const Dataset& rows) {
+    return Builder(report, rows).build();
+}

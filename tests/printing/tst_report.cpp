@@ -1,0 +1,263 @@
+#include "TestApp.h"
+#include "TestMain.h"
+
+#include "core/Dates.h"
+#include "core/Money.h"
+#include "data/Dataset.h"
+#include "printing/FreeLayout.h"
+#include "printing/PagePainter.h"
+#include "printing/Report.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+// [其它收支] rows: day i of 2024, item "项目i", amount i.05 (i = 1..n), every third remark empty.
+void fillBook(TestApp& t, int n) {
+    for (int i = 1; i <= n; ++i)
+        t.insert(QStringLiteral("其它收支"),
+                 {{"日期", dates::toText(QDate(2024, 1, 1).addDays(i - 1))},
+                  {"收支项目", QStringLiteral("项目%1").arg(i)},
+                  {"类型", i % 2 ? QStringLiteral("收入") : QStringLiteral("支出")},
+                  {"金额", QVariant::fromValue(Money::fromCents(i * 100 + 5))},
+                  {"备注", i % 3 ? QVariant(QStringLiteral("备注%1").arg(i)) : QVariant()}});
+}
+
+Report bookReport() {
+    Report r;
+    r.title = QStringLiteral("其它收支报表");
+    r.leftHeader = QStringLiteral("打印时间：2024-05-17  ");
+    r.rightHeader = QStringLiteral("单位：元");
+    r.columns = {
+        {QStringLiteral("日期"), QStringLiteral("日期"), 28, Qt::AlignCenter, ReportColumn::Format::Date},
+        {QStringLiteral("收支项目"), QStringLiteral("收支项目"), 50},
+        {QStringLiteral("类型"), QStringLiteral("类型"), 20, Qt::AlignCenter},
+        {QStringLiteral("金额"), QStringLiteral("金额"), 30, Qt::AlignRight | Qt::AlignVCenter,
+         ReportColumn::Format::Money},
+        {QStringLiteral("备注"), QStringLiteral("备注"), 52}};
+    r.summaryCaption = QStringLiteral("合计");
+    r.sumField = QStringLiteral("金额");
+    return r;
+}
+
+QStringList captions(const Report& r) {
+    QStringList c;
+    for (const ReportColumn& col : r.columns)
+        c << col.caption;
+    return c;
+}
+
+const PageItem* boxAround(const Page& p, const PageItem& text) {
+    for (const PageItem& i : p.items)
+        if (i.kind == PageItem::Kind::Box && i.role == text.role && i.rect.contains(text.rect)) return &i;
+    return nullptr;
+}
+
+} // namespace
+
+class ReportLayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void manyRowsOnSeveralPages() {
+        TestApp t;
+        fillBook(t, 120);
+        Dataset ds(t.dm.mainADOC, "book", "select * from [其它收支] order by [编号]");
+        ds.open();
+        ds.moveTo(7);
+        const Report r = bookReport();
+        const PageStore s = layoutReport(r, ds);
+        QCOMPARE(ds.recNo(), 7);
+
+        QVERIFY(s.pageCount() >= 3);
+        QList<QStringList> printed;
+        QStringList summary;
+        for (int p = 0; p < s.pageCount(); ++p) {
+            const Page& page = s.pages.at(p);
+            QCOMPARE(page.sizeMm, QSizeF(210, 297));
+            QCOMPARE(page.texts("header"), captions(r));
+            QCOMPARE(page.texts("title"), p == 0 ? QStringList{r.title} : QStringList{});
+            QCOMPARE(page.texts("leftHeader"), p == 0 ? QStringList{r.leftHeader} : QStringList{});
+            QCOMPARE(page.texts("rightHeader"), p == 0 ? QStringList{r.rightHeader} : QStringList{});
+            QCOMPARE(page.texts("page"),
+                     QStringList{QStringLiteral("第 %1 页 / 共 %2 页").arg(p + 1).arg(s.pageCount())});
+            printed << page.detailRows();
+            summary << page.texts("summary");
+            // Everything inside the paper's margins; every cell text inside its own box.
+            for (const PageItem& i : page.items) {
+                QVERIFY(QRectF(14.9, 14.9, 180.2, 267.2).contains(i.rect));
+                if (i.kind == PageItem::Kind::Text && i.role == "detail") QVERIFY(boxAround(page, i));
+            }
+        }
+        QCOMPARE(printed.size(), 120);
+        Money printedSum;
+        for (int i = 1; i <= 120; ++i) {
+            const QStringList& row = printed.at(i - 1);
+            QCOMPARE(
+                row,
+                (QStringList{dates::toText(QDate(2024, 1, 1).addDays(i - 1)), QStringLiteral("项目%1").arg(i),
+                             QString::fromUtf8(i % 2 ? "收入" : "支出"), QStringLiteral("%1.05").arg(i),
+                             i % 3 ? QStringLiteral("备注%1").arg(i) : QString()}));
+            printedSum += *Money::parse(row.at(3));
+        }
+        QCOMPARE(summary, (QStringList{"合计", printedSum.toString()}));
+        QCOMPARE(printedSum.toString(), QStringLiteral("7266.00"));
+        // The summary sits on the last page, below the last row.
+        QVERIFY(!s.pages.last().texts("summary").isEmpty());
+    }
+
+    void noRowsStillPrintsOnePage() {
+        TestApp t;
+        Dataset ds(t.dm.mainADOC, "book", "select * from [其它收支]");
+        const Report r = bookReport();
+        for (bool open : {true, false}) {
+            if (open) ds.open();
+            const PageStore s = layoutReport(r, ds);
+            QCOMPARE(s.pageCount(), 1);
+            const Page& p = s.pages.first();
+            QCOMPARE(p.texts("title"), QStringList{r.title});
+            QCOMPARE(p.texts("header"), captions(r));
+            QVERIFY(p.detailRows().isEmpty());
+            QCOMPARE(p.texts("summary"), (QStringList{"合计", "0.00"}));
+            ds.close();
+        }
+    }
+
+    void onlyVisibleRowsInTheirOrder() {
+        TestApp t;
+        fillBook(t, 10);
+        Dataset ds(t.dm.mainADOC, "book", "select * from [其它收支] order by [金额] desc");
+        ds.setFilter(Filter().addEq("类型", QStringLiteral("收入")));
+        ds.setFiltered(true);
+        ds.open();
+        const PageStore s = layoutReport(bookReport(), ds);
+        QStringList items;
+        for (const QStringList& row : s.pages.first().detailRows())
+            items << row.at(1);
+        QCOMPARE(items, (QStringList{"项目9", "项目7", "项目5", "项目3", "项目1"}));
+        QCOMPARE(s.pages.first().texts("summary").last(), QStringLiteral("25.25"));
+    }
+
+    void wideTablesShrinkAndLandscape() {
+        TestApp t;
+        fillBook(t, 3);
+        Dataset ds(t.dm.mainADOC, "book", "select * from [其它收支]");
+        ds.open();
+        Report r = bookReport();
+        for (ReportColumn& c : r.columns)
+            c.widthMm *= 2; // 360 mm of columns
+        for (auto [paper, size] : {std::pair{Report::Paper::A4Portrait, QSizeF(210, 297)},
+                                   std::pair{Report::Paper::A4Landscape, QSizeF(297, 210)}}) {
+            r.paper = paper;
+            const Page p = layoutReport(r, ds).pages.first();
+            QCOMPARE(p.sizeMm, size);
+            double left = 1e9, right = 0;
+            for (const PageItem& i : p.itemsOf("header")) {
+                left = qMin(left, i.rect.left());
+                right = qMax(right, i.rect.right());
+            }
+            QVERIFY(left >= 14.99);
+            QVERIFY(qAbs(right - (size.width() - 15)) < 0.01);
+        }
+    }
+
+    // A text too long for its cell wraps inside the cell and makes the line taller; the next cell
+    // starts where the box ends.
+    void longTextWrapsInsideItsCell() {
+        TestApp t;
+        fillBook(t, 2);
+        t.dm.mainADOC.exec(
+            "update [其它收支] set [收支项目]=:x where [编号]=1",
+            {{"x", QStringLiteral("一个很长很长的收支项目名称，一行肯定放不下，要折到下一行里去")}});
+        Dataset ds(t.dm.mainADOC, "book", "select * from [其它收支] order by [编号]");
+        ds.open();
+        const Page p = layoutReport(bookReport(), ds).pages.first();
+        QList<PageItem> cells = p.itemsOf("detail");
+        QList<const PageItem*> texts;
+        for (const PageItem& i : cells)
+            if (i.kind == PageItem::Kind::Text) texts << &i;
+        const PageItem* longCell = texts.at(1);
+        QVERIFY(longCell->wrap);
+        QVERIFY(longCell->rect.height() > 7);
+        QVERIFY(printing::textHeightMm(longCell->text, longCell->fontPt, false, longCell->rect.width()) <=
+                longCell->rect.height() + 0.01);
+        QCOMPARE(texts.at(0)->rect.height(), longCell->rect.height()); // the whole line grows
+        QVERIFY(texts.at(2)->rect.left() >= longCell->rect.right());
+        QVERIFY(texts.at(5)->rect.top() >= longCell->rect.bottom()); // second row below
+    }
+
+    void cellTexts_data() {
+        using F = ReportColumn::Format;
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("money") << QVariant::fromValue(Money::fromCents(120050)) << int(F::Auto) << "1200.50";
+        QTest::newRow("zero money") << QVariant::fromValue(Money()) << int(F::Auto) << "0.00";
+        QTest::newRow("negative money")
+            << QVariant::fromValue(Money::fromCents(-5)) << int(F::Money) << "-0.05";
+        QTest::newRow("money from text") << QVariant("12.3") << int(F::Money) << "12.30";
+        QTest::newRow("date") << QVariant(QDate(2024, 5, 7)) << int(F::Auto) << "2024-05-07";
+        QTest::newRow("date from text") << QVariant("2024-5-7") << int(F::Date) << "2024-05-07";
+        QTest::newRow("null") << QVariant() << int(F::Money) << "";
+        QTest::newRow("yes") << QVariant(true) << int(F::Auto) << "是";
+        QTest::newRow("integer") << QVariant(qlonglong(42)) << int(F::Integer) << "42";
+        QTest::newRow("text kept") << QVariant("abc") << int(F::Money) << "abc";
+    }
+    void cellTexts() {
+        QFETCH(QVariant, value);
+        QFETCH(int, format);
+        QFETCH(QString, text);
+        QCOMPARE(reportText(value, ReportColumn::Format(format)), text);
+    }
+
+    void freeLayoutReceipt() {
+        FreeLayout f(FreeLayout::receiptSize());
+        f.text({10, 8, 190, 10}, QStringLiteral("收费收据"), 16, true, Qt::AlignCenter).role = "title";
+        f.cell({10, 30, 40, 8}, QStringLiteral("姓名")).role = "label";
+        f.line({10, 80}, {200, 80});
+        QImage photo(30, 40, QImage::Format_RGB32);
+        photo.fill(Qt::red);
+        f.image({160, 20, 30, 40}, photo);
+        const PageStore s = f.store(QStringLiteral("收费收据"));
+        QCOMPARE(s.pageCount(), 1);
+        const Page& p = s.pages.first();
+        QCOMPARE(p.sizeMm, QSizeF(210, 93));
+        QCOMPARE(p.orientation(), QPageLayout::Landscape);
+        QCOMPARE(p.texts(), (QStringList{"收费收据", "姓名"}));
+        QCOMPARE(p.itemsOf("label").first().rect, QRectF(11, 30.4, 38, 7.2));
+        // The picture lands in its box.
+        const QImage img = printing::renderPage(p, 100);
+        QCOMPARE(img.size(), QSize(827, 366));
+        QCOMPARE(QColor(img.pixel(qRound(175 / 25.4 * 100), qRound(40 / 25.4 * 100))), QColor(Qt::red));
+    }
+
+    // The PDF carries the Chinese text (fonts embedded, text extractable) with one page per page.
+    void pdfFile() {
+        TestApp t;
+        fillBook(t, 60);
+        Dataset ds(t.dm.mainADOC, "book", "select * from [其它收支] order by [编号]");
+        ds.open();
+        const PageStore s = layoutReport(bookReport(), ds);
+        const QString path = t.folder() + "/book.pdf";
+        QCOMPARE(printing::writePdf(s, path), QString());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.read(5) == "%PDF-");
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
+        QProcess p;
+        p.start("pdftotext", {"-layout", path, "-"});
+        QVERIFY(p.waitForFinished());
+        // Text extraction may give Kangxi radicals for glyphs the font shares with ideographs.
+        const QString text =
+            QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        QVERIFY(text.contains("其它收支报表"));
+        QVERIFY(text.contains("项目60"));
+        QCOMPARE(text.count(QChar('\f')), s.pageCount());
+
+        QVERIFY(!printing::writePdf(s, t.folder() + "/no/such/folder/x.pdf").isEmpty());
+    }
+};
+
+TAZUVE_TEST(ReportLayoutTest)
+#include "tst_report.moc"
