@@ -1,0 +1,390 @@
+#include "registers/ChildEditor.h"
+
+#include "core/Dates.h"
+#include "data/Dataset.h"
+#include "registers/ChildReports.h"
+#include "ui/DateEdit.h"
+#include "ui/EntryKit.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+QStringList nationalities() {
+    return {QStringLiteral("汉族"),     QStringLiteral("回族"),    QStringLiteral("壮族"),
+            QStringLiteral("彝族"),     QStringLiteral("满族"),    QStringLiteral("藏族"),
+            QStringLiteral("侗族"),     QStringLiteral("瑶族"),    QStringLiteral("白族"),
+            QStringLiteral("傣族"),     QStringLiteral("黎族"),    QStringLiteral("蒙古族"),
+            QStringLiteral("土家族"),   QStringLiteral("布依族"),  QStringLiteral("朝鲜族"),
+            QStringLiteral("高山族"),   QStringLiteral("哈尼族"),  QStringLiteral("维吾尔族"),
+            QStringLiteral("哈萨克族"), QStringLiteral("其它民族")};
+}
+
+namespace {
+
+const char* const kSave =
+    "insert into [学生档案] ([学号],[姓名],[性别],[民族],[家庭住址],[住宅电话],[出生年月],[入学年月],"
+    "[父亲姓名],[父亲单位],[母亲姓名],[母亲单位],[父亲电话],[母亲电话],[班级名称],[介绍人],[评语],"
+    "[收费标准],[备注],[照片],[月龄]) values (:xh,:xm,:xb,:mz,:jtzz,:zzdh,:csny,:rxny,:fqxm,:fqdw,"
+    ":mqxm,:mqdw,:fqdh,:mqdh,:bjmc,:jsr,:py,:sfbz,:bz,:zp,:yl)";
+const char* const kUpdate =
+    "update [学生档案] set [学号]=:xh,[姓名]=:xm,[性别]=:xb,[民族]=:mz,[家庭住址]=:jtzz,"
+    "[住宅电话]=:zzdh,[出生年月]=:csny,[入学年月]=:rxny,[父亲姓名]=:fqxm,[父亲单位]=:fqdw,"
+    "[母亲姓名]=:mqxm,[母亲单位]=:mqdw,[父亲电话]=:fqdh,[母亲电话]=:mqdh,[班级名称]=:bjmc,"
+    "[介绍人]=:jsr,[评语]=:py,[收费标准]=:sfbz,[备注]=:bz,[照片]=:zp,[月龄]=:yl "
+    "where [编号]=:bh";
+
+QComboBox* picker(QWidget* parent, const char* name) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->setEditable(false);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(10);
+    return c;
+}
+
+void select(QComboBox* box, const QString& value) {
+    box->setCurrentIndex(box->findText(value));
+}
+
+} // namespace
+
+TyedasForm::TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent)
+    : EntryWindow(ctx, parent), card_(card) {
+    setObjectName(QStringLiteral("TyedasForm"));
+    setWindowTitle(QStringLiteral("幼儿档案"));
+
+    auto edit = [this](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        e->setMinimumWidth(150);
+        return e;
+    };
+    auto date = [this](const char* name) {
+        auto* d = new DateEdit(this);
+        d->setObjectName(QLatin1String(name));
+        return d;
+    };
+    auto setting = [this](const char* name, const QString& hint, std::function<void()> TyedasForm::*target) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QStringLiteral("…"));
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, target] {
+            if (this->*target) (this->*target)();
+        });
+        return b;
+    };
+
+    // Created in screen order, so that the focus moves the way the operator reads.
+    Edit1 = edit("Edit1");
+    Edit2 = edit("Edit2");
+    ComboBox1 = picker(this, "ComboBox1");
+    ComboBox1->addItems({QStringLiteral("男"), QStringLiteral("女")});
+    ComboBox2 = picker(this, "ComboBox2");
+    ComboBox2->addItems(nationalities());
+    Edit3 = edit("Edit3");
+    Edit4 = edit("Edit4");
+    DateEdit1 = date("DateEdit1");
+    DateEdit2 = date("DateEdit2");
+    Edit5 = edit("Edit5");
+    Edit6 = edit("Edit6");
+    Edit7 = edit("Edit7");
+    Edit8 = edit("Edit8");
+    Edit9 = edit("Edit9");
+    Edit10 = edit("Edit10");
+    ComboBox3 = picker(this, "ComboBox3");
+    SpeedButton1 = setting("SpeedButton1", QStringLiteral("班级名称设置"), &TyedasForm::openClasses);
+    ComboBox4 = picker(this, "ComboBox4");
+    SpeedButton2 = setting("SpeedButton2", QStringLiteral("介绍人设置"), &TyedasForm::openIntroducers);
+    Edit11 = edit("Edit11");
+    ComboBox5 = picker(this, "ComboBox5");
+    SpeedButton3 = setting("SpeedButton3", QStringLiteral("收费标准设置"), &TyedasForm::openStandards);
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setTabChangesFocus(true);
+    Memo1->setMinimumHeight(70);
+
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(8);
+    fields->setVerticalSpacing(6);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+    int row = 0, column = 0;
+    auto put = [&](const QString& label, QWidget* field, QWidget* button = nullptr) {
+        auto* l = entry::caption(new QLabel(label, this), field);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        fields->addWidget(l, row, column);
+        if (button) {
+            auto* h = new QHBoxLayout;
+            h->setSpacing(2);
+            h->addWidget(field, 1);
+            h->addWidget(button);
+            fields->addLayout(h, row, column + 1);
+        } else {
+            fields->addWidget(field, row, column + 1);
+        }
+        column += 2;
+        if (column == 4) {
+            column = 0;
+            ++row;
+        }
+    };
+    put(QStringLiteral("学    号："), Edit1);
+    put(QStringLiteral("姓    名："), Edit2);
+    put(QStringLiteral("性    别："), ComboBox1);
+    put(QStringLiteral("民    族："), ComboBox2);
+    put(QStringLiteral("家庭住址："), Edit3);
+    put(QStringLiteral("住宅电话："), Edit4);
+    put(QStringLiteral("出生年月："), DateEdit1);
+    put(QStringLiteral("入学年月："), DateEdit2);
+    put(QStringLiteral("父亲姓名："), Edit5);
+    put(QStringLiteral("父亲单位："), Edit6);
+    put(QStringLiteral("母亲姓名："), Edit7);
+    put(QStringLiteral("母亲单位："), Edit8);
+    put(QStringLiteral("父亲电话："), Edit9);
+    put(QStringLiteral("母亲电话："), Edit10);
+    put(QStringLiteral("班级名称："), ComboBox3, SpeedButton1);
+    put(QStringLiteral("介 绍 人："), ComboBox4, SpeedButton2);
+    put(QStringLiteral("评    语："), Edit11);
+    put(QStringLiteral("收费标准："), ComboBox5, SpeedButton3);
+    auto* memoLabel = entry::caption(new QLabel(QStringLiteral("备    注："), this), Memo1);
+    memoLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    fields->addWidget(memoLabel, row, 0);
+    fields->addWidget(Memo1, row, 1, 1, 3);
+
+    auto* photoBox = new QGroupBox(QStringLiteral("（幼儿照片）"), this);
+    photoBox->setObjectName(QStringLiteral("GroupBox1"));
+    Image1 = new QLabel(photoBox);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedSize(150, 190);
+    Image1->setFrameShape(QFrame::StyledPanel);
+    Image1->setScaledContents(true);
+    Image1->setAlignment(Qt::AlignCenter);
+    SpeedButton4 = new QPushButton(QStringLiteral("选择照片"), photoBox);
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    SpeedButton5 = new QPushButton(QStringLiteral("清除照片"), photoBox);
+    SpeedButton5->setObjectName(QStringLiteral("SpeedButton5"));
+    for (QPushButton* b : {SpeedButton4, SpeedButton5})
+        b->setAutoDefault(false);
+    auto* photoLayout = new QVBoxLayout(photoBox);
+    photoLayout->addWidget(Image1, 0, Qt::AlignHCenter);
+    photoLayout->addWidget(SpeedButton4);
+    photoLayout->addWidget(SpeedButton5);
+    photoLayout->addStretch(1);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                              QStringLiteral("打印卡片"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn8 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("保存"), this);
+    BitBtn8->setObjectName(QStringLiteral("BitBtn8"));
+    BitBtn9 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
+    BitBtn9->setObjectName(QStringLiteral("BitBtn9"));
+    for (QPushButton* b : {BitBtn1, BitBtn8, BitBtn9})
+        b->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(fields, 1);
+    top->addSpacing(8);
+    top->addWidget(photoBox, 0, Qt::AlignTop);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addSpacing(16);
+    buttons->addWidget(BitBtn8);
+    buttons->addWidget(BitBtn9);
+    auto* main = new QVBoxLayout(this);
+    main->addLayout(top, 1);
+    main->addSpacing(6);
+    main->addLayout(buttons);
+
+    connect(SpeedButton4, &QPushButton::clicked, this, &TyedasForm::SpeedButton4Click);
+    connect(SpeedButton5, &QPushButton::clicked, this, &TyedasForm::SpeedButton5Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TyedasForm::BitBtn1Click);
+    connect(BitBtn8, &QPushButton::clicked, this, &TyedasForm::BitBtn8Click);
+    connect(BitBtn9, &QPushButton::clicked, this, &QDialog::reject);
+
+    finishFields();
+}
+
+void TyedasForm::fillPickers() {
+    const struct {
+        QComboBox* box;
+        const char* sql;
+    } lists[] = {{ComboBox3, "select [班级名称] from [班级]"},
+                 {ComboBox4, "select [姓名] from [介绍人]"},
+                 {ComboBox5, "select [标准名称] from [收费标准]"}};
+    for (const auto& l : lists) {
+        l.box->clear();
+        try {
+            l.box->addItems(ctx_.dm.list(QString::fromUtf8(l.sql)));
+        } catch (const DbError& e) {
+            ctx_.messages.error(QStringLiteral("提示信息"), e.message());
+        }
+    }
+}
+
+void TyedasForm::clearFields() {
+    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11})
+        e->clear();
+    for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5})
+        c->setCurrentIndex(-1);
+    DateEdit1->clear();
+    DateEdit2->clear();
+    Memo1->clear();
+    PhotoPath.clear();
+    showPhoto({});
+}
+
+void TyedasForm::showPhoto(const QImage& image) {
+    photo_ = image;
+    if (image.isNull())
+        Image1->clear();
+    else
+        Image1->setPixmap(QPixmap::fromImage(image));
+}
+
+void TyedasForm::openForNew() {
+    fillPickers();
+    clearFields();
+    AddMode = true;
+    EditBh = 0;
+    Edit1->setFocus();
+}
+
+void TyedasForm::openForEdit(const Dataset& row) {
+    fillPickers();
+    const std::pair<QLineEdit*, const char*> texts[] = {
+        {Edit1, "学号"},     {Edit2, "姓名"},      {Edit3, "家庭住址"}, {Edit4, "住宅电话"},
+        {Edit5, "父亲姓名"}, {Edit6, "父亲单位"},  {Edit7, "母亲姓名"}, {Edit8, "母亲单位"},
+        {Edit9, "父亲电话"}, {Edit10, "母亲电话"}, {Edit11, "评语"}};
+    for (const auto& [e, column] : texts)
+        e->setText(row.text(QString::fromUtf8(column)));
+    Memo1->setPlainText(row.text(QStringLiteral("备注")));
+    select(ComboBox1, row.text(QStringLiteral("性别")));
+    select(ComboBox2, row.text(QStringLiteral("民族")));
+    select(ComboBox3, row.text(QStringLiteral("班级名称")));
+    select(ComboBox4, row.text(QStringLiteral("介绍人")));
+    select(ComboBox5, row.text(QStringLiteral("收费标准")));
+    DateEdit1->setDate(row.field(QStringLiteral("出生年月")).toDate());
+    DateEdit2->setDate(row.field(QStringLiteral("入学年月")).toDate());
+    PhotoPath = row.text(QStringLiteral("照片"));
+    // A photo file that has gone leaves the area empty; the stored path is kept as it was.
+    QImage image;
+    if (!PhotoPath.isEmpty() && QFileInfo::exists(PhotoPath)) image.load(PhotoPath);
+    showPhoto(image);
+    EditBh = row.field(QStringLiteral("编号")).toLongLong();
+    AddMode = false;
+    Edit1->setFocus();
+}
+
+void TyedasForm::SpeedButton4Click() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path =
+        ctx_.files.openFile(this, QStringLiteral("选择照片"), dir,
+                            QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.ico *.png);;所有文件 (*)"));
+    if (path.isEmpty()) return;
+    QImageReader reader(path);
+    QImage image = reader.read();
+    if (image.isNull()) {
+        ctx_.messages.hint(
+            QStringLiteral("无法读取图片文件“%1”，请选择其它照片！").arg(QFileInfo(path).fileName()));
+        return;
+    }
+    PhotoPath = path;
+    showPhoto(image);
+}
+
+void TyedasForm::SpeedButton5Click() {
+    PhotoPath.clear();
+    showPhoto({});
+}
+
+ChildCard TyedasForm::cardValues() const {
+    ChildCard c;
+    c.xh = value(Edit1);
+    c.xm = value(Edit2);
+    c.xb = value(ComboBox1);
+    c.mz = value(ComboBox2);
+    c.jtzz = value(Edit3);
+    c.zzdh = value(Edit4);
+    c.csny = DateEdit1->text();
+    c.rxny = DateEdit2->text();
+    c.fqxm = value(Edit5);
+    c.fqdw = value(Edit6);
+    c.mqxm = value(Edit7);
+    c.mqdw = value(Edit8);
+    c.fqdh = value(Edit9);
+    c.mqdh = value(Edit10);
+    c.bjmc = value(ComboBox3);
+    c.jsr = value(ComboBox4);
+    c.py = value(Edit11);
+    c.sfbz = value(ComboBox5);
+    c.bz = value(Memo1);
+    c.photo = photo_;
+    return c;
+}
+
+void TyedasForm::BitBtn1Click() {
+    card_.values = cardValues();
+    card_.QuickRep1Preview();
+}
+
+void TyedasForm::BitBtn8Click() {
+    if (!require(Edit2, QStringLiteral("幼儿姓名不能为空！"))) return;
+    if (!validDates({{DateEdit1, QStringLiteral("出生年月：")}, {DateEdit2, QStringLiteral("入学年月：")}}))
+        return;
+    const int yl = dates::monthAge(DateEdit1->date(), ctx_.today());
+
+    QVariantMap p{{QStringLiteral("xh"), value(Edit1)},
+                  {QStringLiteral("xm"), value(Edit2)},
+                  {QStringLiteral("xb"), value(ComboBox1)},
+                  {QStringLiteral("mz"), value(ComboBox2)},
+                  {QStringLiteral("jtzz"), value(Edit3)},
+                  {QStringLiteral("zzdh"), value(Edit4)},
+                  {QStringLiteral("csny"), value(DateEdit1)},
+                  {QStringLiteral("rxny"), value(DateEdit2)},
+                  {QStringLiteral("fqxm"), value(Edit5)},
+                  {QStringLiteral("fqdw"), value(Edit6)},
+                  {QStringLiteral("mqxm"), value(Edit7)},
+                  {QStringLiteral("mqdw"), value(Edit8)},
+                  {QStringLiteral("fqdh"), value(Edit9)},
+                  {QStringLiteral("mqdh"), value(Edit10)},
+                  {QStringLiteral("bjmc"), value(ComboBox3)},
+                  {QStringLiteral("jsr"), value(ComboBox4)},
+                  {QStringLiteral("py"), value(Edit11)},
+                  {QStringLiteral("sfbz"), value(ComboBox5)},
+                  {QStringLiteral("bz"), value(Memo1)},
+                  {QStringLiteral("zp"), PhotoPath},
+                  {QStringLiteral("yl"), yl}};
+    if (!AddMode) p.insert(QStringLiteral("bh"), EditBh);
+
+    Dataset& ds = ctx_.dm.ADODS_xsda;
+    ds.close();
+    const bool saved = change(QString::fromUtf8(AddMode ? kSave : kUpdate), p);
+    // The register is reopened also after a refusal, so that it never stays empty behind the editor.
+    if (reopen(ds) && afterReopen) afterReopen();
+    if (!saved) return;
+
+    if (AddMode) {
+        ctx_.messages.success(QStringLiteral("已成功录入幼儿档案！"));
+        clearFields();
+        Edit1->setFocus();
+    } else {
+        accept();
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "registers/BatchOperations.h"
+#include "registers/ChildEditor.h"
+#include "registers/ChildReports.h"
+#include "registers/ChildrenList.h"
+#include "registers/RegisterWindows.h"
+#include "registers/StudentQuery.h"
+
+#include <memory>
+
+// The children windows, created once for the run and wired to one another; wire() hands the
+// editor the registers behind its three setting buttons.
+struct ChildrenWindows {
+    explicit ChildrenWindows(AppContext& ctx)
+        : basicReport(std::make_unique<TyejbqkreportForm>(ctx)),
+          card(std::make_unique<TyezlkreportForm>(ctx)), yedas(std::make_unique<TyedasForm>(ctx, *card)),
+          xsdacx(std::make_unique<TxsdacxForm>(ctx)), plcz(std::make_unique<TplczForm>(ctx)),
+          yeda(std::make_unique<TyedaForm>(ctx, *yedas, *xsdacx, *plcz, *basicReport)) {}
+
+    // The setting buttons open their registers as the main window does, without a permission test.
+    void wire(AppContext& ctx, BasicRegisterWindows& r) {
+        yedas->openClasses = [&r] { r.jbsz->ShowKind(1); };
+        yedas->openStandards = [&r] { r.jbsz->ShowKind(2); };
+        yedas->openIntroducers = [&ctx, &r] {
+            if (r.jsrxx->prepare()) ctx.modal.exec(*r.jsrxx);
+        };
+    }
+
+    std::unique_ptr<TyejbqkreportForm> basicReport;
+    std::unique_ptr<TyezlkreportForm> card;
+    std::unique_ptr<TyedasForm> yedas;
+    std::unique_ptr<TxsdacxForm> xsdacx;
+    std::unique_ptr<TplczForm> plcz;
+    std::unique_ptr<TyedaForm> yeda;
+};

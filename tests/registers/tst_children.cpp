@@ -1,0 +1,566 @@
+#include "TestMain.h"
+#include "tst_children_fixture.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "ui/DateEdit.h"
+
+namespace {
+
+QString s(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+class ChildrenRegisterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensUnfilteredWithClassListAndHiddenColumns() {
+        Kids k;
+        k.classes({s("小班"), s("大班")});
+        k.child(s("乙"), s("小班"));
+        k.child(s("甲"), s("大班"));
+        k.child(s("丙"), s("中班"));
+        // Left over from an earlier use of the dataset: the opener starts without it.
+        k.xsda().setFilter(Filter().addEq(s("班级名称"), s("小班")));
+        k.xsda().setFiltered(true);
+        TyedaForm& f = *k.w.yeda;
+        f.Edit1->setText(s("旧"));
+        f.Edit2->setText(s("3"));
+
+        QVERIFY(f.prepare());
+        QCOMPARE(k.xsda().isFiltered(), false);
+        QCOMPARE(k.xsda().recordCount(), 3);
+        QStringList byClass;
+        for (const auto& row :
+             k.t.dm.mainADOC.select(s("select [姓名] from [学生档案] order by [班级名称]")).rows)
+            byClass << row.first().toString();
+        QCOMPARE(k.shown(), byClass);
+        QCOMPARE(byClass.size(), 3);
+        QCOMPARE(f.ComboBox1->count(), 3);
+        QCOMPARE(f.ComboBox1->itemText(0), s("所有班级"));
+        QCOMPARE(f.ComboBox1->itemText(1), s("小班"));
+        QCOMPARE(f.ComboBox1->itemText(2), s("大班"));
+        QCOMPARE(f.ComboBox1->currentIndex(), 0);
+        QVERIFY(f.Edit1->text().isEmpty());
+        QVERIFY(f.Edit2->text().isEmpty());
+        ListGrid* g = f.grid();
+        QVERIFY(g->isColumnHidden(k.xsda().fieldIndex(s("编号"))));
+        QVERIFY(g->isColumnHidden(k.xsda().fieldIndex(s("照片"))));
+        QVERIFY(!g->isColumnHidden(k.xsda().fieldIndex(s("姓名"))));
+        QCOMPARE(g->visibleColumns().size(), 20);
+    }
+
+    void refusedOpenIsReported() {
+        Kids k;
+        k.t.dm.mainADOC.exec(s("drop table [学生档案]"));
+        QVERIFY(!k.w.yeda->prepare());
+        QCOMPARE(k.t.messages.log.size(), 1);
+        QVERIFY(k.t.messages.lastText().contains(s("学生档案")));
+    }
+
+    void search_data() {
+        QTest::addColumn<QString>("cls");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("age");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<QString>("filter");
+        QTest::newRow("nothing: every child")
+            << QString() << ""
+            << "" << QStringList{"O'Brien", "a_b", "x*y", "50%", "小明", "明明", "小红", "大明"} << "";
+        QTest::newRow("name contains")
+            << QString() << s(" 明 ") << "" << QStringList{"小明", "明明", "大明"} << s("[姓名] like '*明*'");
+        QTest::newRow("class and month age")
+            << s("大班") << ""
+            << "60" << QStringList{"小明"} << s("[班级名称]='大班' and [月龄]=60");
+        QTest::newRow("all three") << s("大班") << s("明") << "61" << QStringList{"大明"}
+                                   << s("[班级名称]='大班' and [姓名] like '*明*' and [月龄]=61");
+        QTest::newRow("apostrophe") << QString() << "'"
+                                    << "" << QStringList{"O'Brien"} << "[姓名] like '*''*'";
+        QTest::newRow("percent") << QString() << "%"
+                                 << "" << QStringList{"50%"} << "[姓名] like '*%*'";
+        QTest::newRow("underscore") << QString() << "_"
+                                    << "" << QStringList{"a_b"} << "[姓名] like '*_*'";
+        QTest::newRow("star") << QString() << "*"
+                              << "" << QStringList{"x*y"} << "[姓名] like '***'";
+        QTest::newRow("none found") << s("小班") << ""
+                                    << "60" << QStringList{} << s("[班级名称]='小班' and [月龄]=60");
+    }
+    void search() {
+        QFETCH(QString, cls);
+        QFETCH(QString, name);
+        QFETCH(QString, age);
+        QFETCH(QStringList, found);
+        QFETCH(QString, filter);
+        Kids k;
+        k.classes({s("小班"), s("大班")});
+        k.child("O'Brien", s("小班"));
+        k.child("a_b", s("小班"));
+        k.child("x*y", s("小班"));
+        k.child("50%", s("小班"));
+        k.child(s("小明"), s("大班"), {{s("月龄"), 60}});
+        k.child(s("明明"), s("中班"), {{s("月龄"), 60}});
+        k.child(s("小红"), s("大班"), {{s("月龄"), 59}});
+        k.child(s("大明"), s("大班"), {{s("月龄"), 61}});
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        if (!cls.isNull()) f.ComboBox1->setCurrentText(cls);
+        f.Edit1->setText(name);
+        f.Edit2->setText(age);
+        f.BitBtn1->click();
+        QStringList want = found;
+        want.sort();
+        QCOMPARE(k.shownSorted(), want);
+        QCOMPARE(k.xsda().filter().text(), filter);
+        QCOMPARE(k.t.count(s("学生档案")), 8);
+    }
+
+    void searchReplacesWhateverFilterWasSet() {
+        Kids k;
+        k.child(s("小明"), s("大班"));
+        k.child(s("小红"), s("小班"));
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        k.xsda().setFilter(Filter().addEq(s("班级名称"), s("小班")));
+        k.xsda().setFiltered(true);
+        f.BitBtn1->click();
+        QCOMPARE(k.xsda().isFiltered(), false);
+        QCOMPARE(k.shown().size(), 2);
+    }
+
+    void monthAgeTakesDigitsOnly() {
+        Kids k;
+        QVERIFY(k.w.yeda->prepare());
+        QLineEdit* e = k.w.yeda->Edit2;
+        QTest::keyClicks(e, "6a0-b.");
+        QCOMPARE(e->text(), QStringLiteral("60"));
+        QTest::keyClick(e, Qt::Key_Backspace);
+        QCOMPARE(e->text(), QStringLiteral("6"));
+    }
+
+    void modifyAndDeleteSilentOnEmptyList() {
+        Kids k;
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        f.findChild<QToolButton*>("SpeedButton2")->click();
+        f.findChild<QToolButton*>("SpeedButton3")->click();
+        QVERIFY(k.t.messages.log.isEmpty());
+        QVERIFY(k.t.modal.shown.isEmpty());
+    }
+
+    void deleteAsksAndLeavesOtherRecords() {
+        Kids k;
+        k.child(s("小明"), s("大班"), {{s("学号"), "007"}});
+        k.child(s("小红"), s("小班"));
+        k.t.insert(s("幼儿收退费"), {{s("学号"), "007"}, {s("学生姓名"), s("小明")}});
+        k.t.insert(s("学生体检"), {{s("学号"), "007"}, {s("学生姓名"), s("小明")}});
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        QVERIFY(k.xsda().locate(s("姓名"), s("小明")));
+
+        k.t.messages.answers = {false};
+        f.SpeedButton3Click();
+        QCOMPARE(k.t.count(s("学生档案")), 2);
+        k.t.messages.answers = {true};
+        f.SpeedButton3Click();
+        QCOMPARE(k.t.messages.log.last().title, s("删除"));
+        QCOMPARE(k.t.messages.log.last().text, s("您确定删除本记录吗？"));
+        QCOMPARE(k.t.count(s("学生档案")), 1);
+        QCOMPARE(k.shown(), QStringList{s("小红")});
+        QCOMPARE(k.t.scalar(s("select [学生姓名] from [幼儿收退费] where [学号]='007'")).toString(),
+                 s("小明"));
+        QCOMPARE(k.t.scalar(s("select [学生姓名] from [学生体检] where [学号]='007'")).toString(), s("小明"));
+    }
+
+    void closingRemovesFilterAndClosesDataset() {
+        Kids k;
+        k.child(s("小明"));
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        f.Edit1->setText(s("明"));
+        f.BitBtn1->click();
+        QVERIFY(k.xsda().isFiltered());
+        k.t.modal.then([](QDialog& d) { d.findChild<QToolButton*>("SpeedButton6")->click(); });
+        k.t.ctx->modal.exec(f);
+        QVERIFY(!k.xsda().isFiltered());
+        QVERIFY(!k.xsda().isOpen());
+    }
+
+    void filterSurvivesEditorSaveAndBatchOperation() {
+        Kids k;
+        k.classes({s("小班"), s("大班"), s("中班")});
+        k.child(s("小明"), s("大班"));
+        k.child(s("小红"), s("小班"));
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        f.ComboBox1->setCurrentText(s("大班"));
+        f.BitBtn1->click();
+        const Filter search = k.xsda().filter();
+        QCOMPARE(k.shown(), QStringList{s("小明")});
+
+        // A new child of another class is saved but does not show.
+        k.t.modal.then([](QDialog& d) {
+            auto& e = static_cast<TyedasForm&>(d);
+            e.Edit2->setText(QString::fromUtf8("新新"));
+            e.ComboBox3->setCurrentText(QString::fromUtf8("小班"));
+            e.BitBtn8->click();
+        });
+        f.findChild<QToolButton*>("SpeedButton1")->click();
+        QCOMPARE(k.t.count(s("学生档案")), 3);
+        QVERIFY(k.xsda().isOpen());
+        QVERIFY(k.xsda().isFiltered());
+        QCOMPARE(k.xsda().filter(), search);
+        QCOMPARE(k.shown(), QStringList{s("小明")});
+        // Its column set-up is applied again after the reopen.
+        QVERIFY(f.grid()->isColumnHidden(k.xsda().fieldIndex(s("照片"))));
+
+        // Changing the shown child keeps the filter too.
+        k.t.modal.then([](QDialog& d) {
+            auto& e = static_cast<TyedasForm&>(d);
+            e.Edit1->setText("A1");
+            e.BitBtn8->click();
+        });
+        f.findChild<QToolButton*>("SpeedButton2")->click();
+        QCOMPARE(k.t.scalar(s("select [学号] from [学生档案] where [姓名]='小明'")).toString(),
+                 QStringLiteral("A1"));
+        QCOMPARE(k.shown(), QStringList{s("小明")});
+
+        // The batch class change moves 小班 into 大班: now shown under the same filter.
+        k.t.modal.then([](QDialog& d) {
+            auto& b = static_cast<TplczForm&>(d);
+            b.ComboBox1->setCurrentText(QString::fromUtf8("小班"));
+            b.ComboBox2->setCurrentText(QString::fromUtf8("大班"));
+            b.BitBtn1->click();
+        });
+        f.findChild<QToolButton*>("SpeedButton8")->click();
+        QCOMPARE(k.xsda().filter(), search);
+        QCOMPARE(k.shownSorted(), (QStringList{s("小明"), s("小红"), s("新新")}));
+        QVERIFY(f.grid()->isColumnHidden(k.xsda().fieldIndex(s("照片"))));
+    }
+
+    void fiveThousandChildrenStayQuick() {
+        Kids k;
+        k.classes({s("小班"), s("中班"), s("大班")});
+        {
+            Transaction tr(k.t.dm.mainADOC);
+            Statement st = k.t.dm.mainADOC.prepare(
+                s("insert into [学生档案] ([学号],[姓名],[班级名称],[出生年月],[月龄],[家庭住址]) "
+                  "values (:xh,:xm,:bj,:cs,:yl,:dz)"));
+            const QStringList cls{s("小班"), s("中班"), s("大班")};
+            for (int i = 0; i < 5000; ++i) {
+                st.bind("xh", QString::number(10000 + i));
+                st.bind("xm", (i % 10 == 0 ? s("明") : s("童")) + QString::number(i));
+                st.bind("bj", cls.at(i % 3));
+                st.bind("cs", "2020-01-01");
+                st.bind("yl", 52);
+                st.bind("dz", s("幸福路") + QString::number(i) + s("号"));
+                st.execute();
+            }
+            tr.commit();
+        }
+        TyedaForm& f = *k.w.yeda;
+        f.resize(1000, 600);
+        f.show();
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(f.prepare());
+        QCoreApplication::processEvents();
+        const qint64 open = timer.restart();
+        f.Edit1->setText(s("明"));
+        f.BitBtn1->click();
+        QCoreApplication::processEvents();
+        const qint64 search = timer.restart();
+        QCOMPARE(k.xsda().recordCount(), 500);
+        k.t.modal.then([](QDialog& d) {
+            auto& e = static_cast<TyedasForm&>(d);
+            e.Edit11->setText(QString::fromUtf8("好"));
+            e.BitBtn8->click();
+        });
+        timer.restart();
+        f.SpeedButton2Click();
+        QCoreApplication::processEvents();
+        const qint64 save = timer.elapsed();
+        QCOMPARE(k.xsda().recordCount(), 500);
+        f.hide();
+        qInfo("5000 children: open %lld ms, search %lld ms, save and reopen %lld ms", open, search, save);
+        // Well inside what an operator notices, even in a debug build.
+        QVERIFY2(open < 1000 && search < 1000 && save < 1000, "the register is too slow with 5000 children");
+    }
+};
+TAZUVE_TEST(ChildrenRegisterTest)
+
+class ChildEditorTest : public QObject {
+    Q_OBJECT
+private slots:
+    void monthAgeOnSave_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("birth");
+        QTest::addColumn<int>("age");
+        QTest::newRow("1710 days") << QDate(2005, 9, 7) << "2001-01-01" << 56;
+        QTest::newRow("30 days") << QDate(2005, 9, 7) << "2005-08-08" << 0;
+        QTest::newRow("31 days") << QDate(2005, 9, 7) << "2005-08-07" << 1;
+        QTest::newRow("exactly 48") << QDate(2005, 3, 1) << "2001-03-01" << 48;
+        QTest::newRow("in the future") << QDate(2005, 9, 7) << "2006-01-01" << 3;
+        QTest::newRow("no birth date") << QDate(2005, 9, 7) << "" << 0;
+    }
+    void monthAgeOnSave() {
+        QFETCH(QDate, today);
+        QFETCH(QString, birth);
+        QFETCH(int, age);
+        Kids k(today);
+        TyedasForm& e = *k.w.yedas;
+        e.openForNew();
+        e.Edit2->setText(QString::fromUtf8("小明"));
+        e.DateEdit1->setText(birth);
+        e.BitBtn8->click();
+        QCOMPARE(k.t.count(QStringLiteral("学生档案")), 1);
+        QCOMPARE(k.t.scalar(QStringLiteral("select [月龄] from [学生档案]")).toInt(), age);
+        const QVariant stored = k.t.scalar(QStringLiteral("select [出生年月] from [学生档案]"));
+        if (birth.isEmpty())
+            QVERIFY(stored.isNull());
+        else
+            QCOMPARE(stored.toString(), birth);
+    }
+
+    void addStoresTrimmedAndStaysOpenForTheNext() {
+        Kids k;
+        k.classes({s("小班"), s("大班")});
+        k.t.insert(s("介绍人"), {{s("姓名"), s("王老师")}});
+        k.t.insert(s("收费标准"), {{s("标准名称"), s("全托")}});
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        k.t.modal.then([](QDialog& d) {
+            auto& e = static_cast<TyedasForm&>(d);
+            QCOMPARE(e.AddMode, true);
+            QCOMPARE(e.ComboBox3->currentIndex(), -1);
+            const QList<QLineEdit*> edits{e.Edit1, e.Edit2, e.Edit3, e.Edit4,  e.Edit5, e.Edit6,
+                                          e.Edit7, e.Edit8, e.Edit9, e.Edit10, e.Edit11};
+            for (int i = 0; i < edits.size(); ++i)
+                edits[i]->setText(QStringLiteral("  v%1 ").arg(i + 1));
+            e.ComboBox1->setCurrentText(QString::fromUtf8("女"));
+            e.ComboBox2->setCurrentText(QString::fromUtf8("回族"));
+            e.ComboBox3->setCurrentText(QString::fromUtf8("大班"));
+            e.ComboBox4->setCurrentText(QString::fromUtf8("王老师"));
+            e.ComboBox5->setCurrentText(QString::fromUtf8("全托"));
+            e.DateEdit1->setText("2020-02-29");
+            e.DateEdit2->setText("2023-09-01");
+            e.Memo1->setPlainText(QString::fromUtf8("  第一行\n第二行  "));
+            e.BitBtn8->click();
+            QVERIFY(e.isVisible()); // stays open for the next child
+            QCOMPARE(e.AddMode, true);
+            for (QLineEdit* x : edits)
+                QVERIFY(x->text().isEmpty());
+            QVERIFY(e.DateEdit1->text().isEmpty());
+            QVERIFY(e.Memo1->toPlainText().isEmpty());
+            QCOMPARE(e.ComboBox3->currentIndex(), -1);
+            QCOMPARE(e.ComboBox3->count(), 2); // pickers keep their entries
+            QCOMPARE(e.ComboBox2->count(), 20);
+            QCOMPARE(e.focusWidget(), e.Edit1);
+            e.Edit2->setText(QString::fromUtf8("第二个"));
+            e.BitBtn8->click();
+            e.BitBtn9->click();
+        });
+        f.SpeedButton1Click();
+        QCOMPARE(k.t.messages.texts(), (QStringList{s("已成功录入幼儿档案！"), s("已成功录入幼儿档案！")}));
+        QCOMPARE(k.t.messages.log.first().kind, QStringLiteral("info"));
+        QCOMPARE(k.t.messages.log.first().title, s("提示信息"));
+        QCOMPARE(k.t.count(s("学生档案")), 2);
+        const QueryResult r = k.t.dm.mainADOC.select(
+            s("select "
+              "[学号],[姓名],[家庭住址],[住宅电话],[父亲姓名],[父亲单位],[母亲姓名],[母亲单位],[父亲电话],"
+              "[母亲电话],[评语],[性别],[民族],[班级名称],[介绍人],[收费标准],[出生年月],[入学年月],[备注],["
+              "照片],"
+              "[月龄] from [学生档案] order by [编号]"));
+        const QList<QVariant> first = r.rows.at(0);
+        for (int i = 0; i < 11; ++i)
+            QCOMPARE(first.at(i).toString(), QStringLiteral("v%1").arg(i + 1));
+        QCOMPARE(first.mid(11, 5), (QList<QVariant>{s("女"), s("回族"), s("大班"), s("王老师"), s("全托")}));
+        QCOMPARE(first.at(16).toString(), QStringLiteral("2020-02-29"));
+        QCOMPARE(first.at(17).toString(), QStringLiteral("2023-09-01"));
+        QCOMPARE(first.at(18).toString(), s("第一行\n第二行"));
+        QCOMPARE(first.at(19).toString(), QString());
+        QCOMPARE(first.at(20).toInt(), 50);
+        // The second child has empty texts where nothing was chosen, not NULLs.
+        QCOMPARE(r.rows.at(1).at(13), QVariant(QString()));
+        QCOMPARE(r.rows.at(1).at(13).isNull(), false);
+    }
+
+    void refusals_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("birth");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty name") << ""
+                                    << "" << s("幼儿姓名不能为空！");
+        QTest::newRow("spaces only") << "   "
+                                     << "2020-01-01" << s("幼儿姓名不能为空！");
+        QTest::newRow("not a date") << s("小明") << "2021-02-30"
+                                    << s("“出生年月”不是有效的日期，请按“年-月-日”（如 2024-05-17）输入！");
+    }
+    void refusals() {
+        QFETCH(QString, name);
+        QFETCH(QString, birth);
+        QFETCH(QString, message);
+        Kids k;
+        TyedasForm& e = *k.w.yedas;
+        e.openForNew();
+        e.Edit1->setText("001");
+        e.Edit2->setText(name);
+        e.DateEdit1->setText(birth);
+        e.BitBtn8->click();
+        QCOMPARE(k.t.messages.texts(), QStringList{message});
+        QCOMPARE(k.t.messages.log.first().kind, QStringLiteral("error"));
+        QCOMPARE(k.t.count(s("学生档案")), 0);
+        QCOMPARE(e.Edit1->text(), QStringLiteral("001")); // contents kept
+        QCOMPARE(e.DateEdit1->text(), birth);
+    }
+
+    void engineRefusalKeepsEditorAndRegister() {
+        Kids k;
+        k.child(s("小明"));
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        k.t.dm.mainADOC.exec(s("create trigger [no_more] before insert on [学生档案] begin select "
+                               "raise(abort, '不许再加'); end"));
+        TyedasForm& e = *k.w.yedas;
+        e.openForNew();
+        e.Edit2->setText(s("小红"));
+        e.BitBtn8->click();
+        QCOMPARE(k.t.messages.texts(), QStringList{s("不许再加")});
+        QCOMPARE(e.Edit2->text(), s("小红"));
+        QVERIFY(k.xsda().isOpen()); // the register is not left empty behind the editor
+        QCOMPARE(k.shown(), QStringList{s("小明")});
+    }
+
+    void editShowsStoredValuesAndWritesThemBack() {
+        Kids k;
+        k.classes({s("小班")});
+        const QString gone = k.t.folder() + "/gone.jpg";
+        const qint64 bh = k.child(s("小明"), s("已撤销的班"),
+                                  {{s("性别"), s("男")},
+                                   {s("民族"), s("满族")},
+                                   {s("出生年月"), "2019-06-01"},
+                                   {s("备注"), s("多行\n备注")},
+                                   {s("照片"), gone}});
+        k.child(s("别人"), s("小班"));
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        QVERIFY(k.xsda().locate(s("姓名"), s("小明")));
+        int result = -1;
+        k.t.modal.then([&](QDialog& d) {
+            auto& e = static_cast<TyedasForm&>(d);
+            QCOMPARE(e.AddMode, false);
+            QCOMPARE(e.EditBh, bh);
+            QCOMPARE(e.Edit2->text(), s("小明"));
+            QCOMPARE(e.ComboBox1->currentText(), s("男"));
+            QCOMPARE(e.ComboBox2->currentText(), s("满族"));
+            QCOMPARE(e.ComboBox3->currentIndex(), -1); // its class is no longer in the register
+            QCOMPARE(e.DateEdit1->text(), QStringLiteral("2019-06-01"));
+            QVERIFY(e.DateEdit2->text().isEmpty());
+            QCOMPARE(e.Memo1->toPlainText(), s("多行\n备注"));
+            QCOMPARE(e.PhotoPath, gone);
+            QVERIFY(e.photo().isNull());
+            e.BitBtn8->click();
+            result = e.result();
+        });
+        f.findChild<QToolButton*>("SpeedButton2")->click();
+        QCOMPARE(result, int(QDialog::Accepted)); // a change closes the editor
+        QVERIFY(k.t.messages.log.isEmpty());
+        QCOMPARE(k.t.count(s("学生档案")), 2);
+        QCOMPARE(k.t.scalar(s("select [班级名称] from [学生档案] where [编号]=:b"), {{"b", bh}}),
+                 QVariant(QString()));
+        QCOMPARE(k.t.scalar(s("select [照片] from [学生档案] where [编号]=:b"), {{"b", bh}}).toString(),
+                 gone);
+        QCOMPARE(k.t.scalar(s("select [月龄] from [学生档案] where [编号]=:b"), {{"b", bh}}).toInt(), 59);
+        QCOMPARE(k.t.scalar(s("select [班级名称] from [学生档案] where [姓名]='别人'")).toString(),
+                 s("小班"));
+    }
+
+    void photoChosenShownAndCleared() {
+        Kids k;
+        const QString path = k.t.folder() + "/child.png";
+        QImage img(60, 80, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QVERIFY(img.save(path));
+        TyedasForm& e = *k.w.yedas;
+        e.openForNew();
+        k.t.files.answers = {path};
+        e.SpeedButton4->click();
+        QCOMPARE(e.PhotoPath, path);
+        QVERIFY(!e.photo().isNull());
+        QVERIFY(!e.Image1->pixmap().isNull());
+        e.SpeedButton4->click(); // the chooser cancelled: nothing changes
+        QCOMPARE(e.PhotoPath, path);
+        const QString notPicture = k.t.folder() + "/note.jpg";
+        QFile f(notPicture);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not a picture");
+        f.close();
+        k.t.files.answers = {notPicture};
+        e.SpeedButton4->click();
+        QCOMPARE(k.t.messages.log.size(), 1);
+        QCOMPARE(e.PhotoPath, path);
+
+        e.Edit2->setText(s("小明"));
+        e.BitBtn8->click();
+        QCOMPARE(k.t.scalar(s("select [照片] from [学生档案]")).toString(), path);
+        QVERIFY(e.PhotoPath.isEmpty()); // the next child starts without a photo
+
+        e.openForNew();
+        k.t.files.answers = {path};
+        e.SpeedButton4->click();
+        e.SpeedButton5->click();
+        QVERIFY(e.PhotoPath.isEmpty());
+        QVERIFY(e.Image1->pixmap().isNull());
+    }
+
+    void pickLists() {
+        Kids k;
+        TyedasForm& e = *k.w.yedas;
+        QStringList items;
+        for (int i = 0; i < e.ComboBox2->count(); ++i)
+            items << e.ComboBox2->itemText(i);
+        QCOMPARE(items.size(), 20);
+        QCOMPARE(items.first(), s("汉族"));
+        QCOMPARE(items.at(11), s("蒙古族"));
+        QCOMPARE(items.last(), s("其它民族"));
+        QCOMPARE(e.ComboBox1->count(), 2);
+        QVERIFY(!e.ComboBox2->isEditable());
+        // Filled at each opening, in the order the registers return them.
+        k.classes({s("中班"), s("小班")});
+        e.openForNew();
+        QCOMPARE(e.ComboBox3->itemText(0), s("中班"));
+        QCOMPARE(e.ComboBox3->itemText(1), s("小班"));
+        k.classes({s("大班")});
+        QCOMPARE(e.ComboBox3->count(), 2);
+        e.openForNew();
+        QCOMPARE(e.ComboBox3->count(), 3);
+    }
+
+    void enterMovesOnExceptInTheRemark() {
+        Kids k;
+        TyedasForm& e = *k.w.yedas;
+        e.openForNew();
+        e.show();
+        e.activateWindow();
+        e.Edit1->setFocus();
+        QTest::keyClick(e.Edit1, Qt::Key_Return);
+        QCOMPARE(e.focusWidget(), static_cast<QWidget*>(e.Edit2));
+        e.Memo1->setFocus();
+        QTest::keyClicks(e.Memo1, "a");
+        QTest::keyClick(e.Memo1, Qt::Key_Return);
+        QTest::keyClicks(e.Memo1, "b");
+        QCOMPARE(e.Memo1->toPlainText(), QStringLiteral("a\nb"));
+        e.hide();
+    }
+};
+TAZUVE_TEST(ChildEditorTest)
+
+#include "tst_children.moc"
