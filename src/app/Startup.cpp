@@ -1,8 +1,91 @@
 #include "app/Startup.h"
 
+#include "app/InputMethod.h"
+#include "app/LoginForm.h"
+#include "app/MainForm.h"
+#include "app/Shell.h"
+#include "app/SplashForm.h"
+#include "app/WindowLook.h"
+#include "core/AppPaths.h"
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "data/DMForm.h"
+#include "data/DbError.h"
+#include "ui/AppContext.h"
+#include "ui/Messages.h"
+#include "ui/ModalHost.h"
+
 #include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QPointer>
+#include <QTranslator>
+
+namespace {
+
+// Stands in until the print preview window is part of the installation.
+class PendingPreviewHost : public PreviewHost {
+public:
+    explicit PendingPreviewHost(Messages& messages) : messages_(messages) {}
+    void preview(const PageStore&) override { messages_.success(QStringLiteral("打印预览尚未安装。")); }
+
+private:
+    Messages& messages_;
+};
+
+} // namespace
+
+void installModules(Shell&) {}
 
 int runProgram(QApplication& app) {
+    app.setApplicationName(QStringLiteral("tazuvell"));
     app.setApplicationDisplayName(QStringLiteral("Vetrio幼儿园管理系统"));
-    return 0;
+    // The program ends when the sign-in window closes, not when some window happens to be the last.
+    app.setQuitOnLastWindowClosed(false);
+    QTranslator qtbase;
+    if (qtbase.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtbase);
+    QFont font = app.font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), font.family()});
+    app.setFont(font);
+
+    // Goes away at the first successful sign-in; whatever is left of it goes at the end.
+    QPointer<TsplashForm> splash = new TsplashForm;
+    splash->showNow();
+
+    const AppPaths paths = AppPaths::fromArguments(app.arguments());
+    const Settings settings(paths.settingsFile());
+    BoxMessages messages;
+    DMForm dm;
+    try {
+        dm.openDatabase(paths.dataFile(), settings.databasePassword());
+    } catch (const DbError& e) {
+        delete splash.data();
+        messages.error(QStringLiteral("提示信息"), e.message());
+        return 1;
+    }
+
+    Clock clock;
+    ModalHost modal;
+    FileChooser files;
+    PendingPreviewHost preview(messages);
+    AppContext ctx(dm, clock, messages, modal, files, preview, paths);
+
+    int result = 0;
+    {
+        Shell shell(ctx, inputmethod::installed());
+        installModules(shell);
+        shell.login->setSplash(splash);
+        shell.applyInputMethodSetting();
+        QObject::connect(shell.login.get(), &TLoginForm::programEnded, &app, [] { QApplication::quit(); });
+
+        look::centreOnScreen(shell.login.get());
+        shell.login->show();
+        shell.login->raise();
+        shell.login->activateWindow();
+        result = app.exec();
+        dm.closeDatabase();
+    }
+    delete splash.data();
+    return result;
 }

@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
         return 1;
     }
-    std::printf("%s\n", QStringLiteral("已创建新数据库：%1").arg(QDir::toNativeSeparators(paths.dataFile())).toLocal8Bit().constData());
+    std::printf("%s\n", QStringLiteral("已创建新数据库：%1")
+                            .arg(QDir::toNativeSeparators(paths.dataFile()))
+                            .toLocal8Bit()
+                            .constData());
     return 0;
 }

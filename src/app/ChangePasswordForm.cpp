@@ -1,0 +1,92 @@
+#include "app/ChangePasswordForm.h"
+
+#include "app/OperatorLookup.h"
+#include "app/WindowLook.h"
+#include "core/PasswordHash.h"
+#include "ui/EntryKit.h"
+#include "ui/Guard.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+TchangemmForm::TchangemmForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("TchangemmForm"));
+    setWindowTitle(QStringLiteral("更改密码"));
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit2 = new QLineEdit(this);
+    Edit2->setObjectName(QStringLiteral("Edit2"));
+    for (QLineEdit* e : {Edit1, Edit2}) {
+        e->setEchoMode(QLineEdit::Password);
+        e->setMinimumWidth(200);
+    }
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确定"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    // Enter moves between the boxes; the buttons are pressed on purpose only.
+    for (QPushButton* b : {BitBtn1, BitBtn2}) {
+        b->setAutoDefault(false);
+        b->setMinimumWidth(90);
+    }
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    grid->addWidget(entry::caption(new QLabel(QStringLiteral("原密码："), this), Edit1), 0, 0,
+                    Qt::AlignRight);
+    grid->addWidget(Edit1, 0, 1);
+    grid->addWidget(entry::caption(new QLabel(QStringLiteral("新密码："), this), Edit2), 1, 0,
+                    Qt::AlignRight);
+    grid->addWidget(Edit2, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    look::fixedDialog(this);
+    entry::install(this);
+
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+}
+
+void TchangemmForm::prepare(const QString& operatorName) {
+    operator_ = operatorName;
+    Edit1->clear();
+    Edit2->clear();
+    Edit1->setFocus();
+}
+
+void TchangemmForm::BitBtn1Click() {
+    const QString newPassword = Edit2->text().trimmed();
+    if (newPassword.isEmpty()) {
+        ctx_.messages.hint(QStringLiteral("操作密码不能为空！"));
+        Edit2->setFocus();
+        return;
+    }
+    std::optional<QString> stored;
+    if (!guarded(ctx_.messages, [&] { stored = storedPasswordOf(ctx_.dm, operator_); })) return;
+    if (!stored || !password::verify(Edit1->text(), *stored)) {
+        ctx_.messages.hint(QStringLiteral("您输入的原密码不正确，无法更改！"));
+        Edit1->clear();
+        Edit1->setFocus();
+        return;
+    }
+    const bool saved = guarded(ctx_.messages, [&] {
+        ctx_.dm.change(
+            QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
+            {{QStringLiteral("czmm"), password::hash(newPassword)}, {QStringLiteral("czry"), operator_}});
+    });
+    if (saved) accept();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/AppContext.h"
+
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+
+// The signed-in operator changes his or her own password.
+class TchangemmForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TchangemmForm(AppContext& ctx, QWidget* parent = nullptr);
+
+    // Before every showing: both boxes empty, the operator whose password is changed.
+    void prepare(const QString& operatorName);
+    const QString& OperatorName() const { return operator_; }
+
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    void BitBtn1Click();
+    void BitBtn2Click() { reject(); }
+
+private:
+    AppContext& ctx_;
+    QString operator_;
+};

@@ -1,0 +1,182 @@
+#include "app/LoginForm.h"
+
+#include "app/Artwork.h"
+#include "app/MainForm.h"
+#include "app/MonthAges.h"
+#include "app/WindowLook.h"
+#include "core/PasswordHash.h"
+#include "ui/EntryKit.h"
+#include "ui/Guard.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("TLoginForm"));
+    setWindowTitle(QStringLiteral("欢迎使用Vetrio幼儿园管理系统"));
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(artwork::banner(QSize(420, 100)));
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("用户登陆"),
+                              this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("关闭系统"),
+                              this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    // Enter anywhere in the window signs in.
+    BitBtn1->setDefault(true);
+    BitBtn2->setAutoDefault(false);
+    for (QPushButton* b : {BitBtn1, BitBtn2})
+        b->setMinimumWidth(100);
+    Panel2 = new QLabel(hintLine(), this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFrameShape(QFrame::StyledPanel);
+    Panel2->setFrameShadow(QFrame::Sunken);
+    Panel2->setAlignment(Qt::AlignCenter);
+    Panel2->setMargin(4);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    grid->setColumnStretch(1, 1);
+    grid->addWidget(entry::caption(new QLabel(QStringLiteral("操作人员"), this), ComboBox1), 0, 0,
+                    Qt::AlignRight);
+    grid->addWidget(ComboBox1, 0, 1);
+    grid->addWidget(entry::caption(new QLabel(QStringLiteral("用户密码"), this), Edit1), 1, 0,
+                    Qt::AlignRight);
+    grid->addWidget(Edit1, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addSpacing(12);
+    buttons->addWidget(BitBtn2);
+    buttons->addStretch();
+    auto* inner = new QVBoxLayout;
+    inner->setContentsMargins(48, 18, 48, 10);
+    inner->setSpacing(16);
+    inner->addLayout(grid);
+    inner->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 8);
+    layout->setSpacing(6);
+    layout->addWidget(Image1);
+    layout->addLayout(inner);
+    auto* hint = new QHBoxLayout;
+    hint->setContentsMargins(8, 0, 8, 0);
+    hint->addWidget(Panel2);
+    layout->addLayout(hint);
+    look::fixedDialog(this);
+
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    FormCreate();
+}
+
+QString TLoginForm::hintLine() {
+    return QStringLiteral("系统超级用户初始密码为\"7305\"，请更改此密码。");
+}
+
+void TLoginForm::FormCreate() {
+    ComboBox1->clear();
+    Dataset& ds = ctx_.dm.ADODS_users;
+    guarded(ctx_.messages, [&] {
+        ds.close();
+        ds.open();
+        for (ds.first(); !ds.eof(); ds.next())
+            ComboBox1->addItem(ds.text(QStringLiteral("操作人员")));
+        ds.close();
+    });
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    SignedInOperator = ComboBox1->currentText();
+    Edit1->clear();
+}
+
+void TLoginForm::ComboBox1Click() {
+    SignedInOperator = ComboBox1->currentText();
+    Edit1->setFocus();
+}
+
+void TLoginForm::BitBtn1Click() {
+    Dataset& q = ctx_.dm.ADOQ_findkey;
+    bool found = false;
+    QString stored;
+    const bool ran = guarded(ctx_.messages, [&] {
+        q.close();
+        q.setParam(QStringLiteral("zyxm"), SignedInOperator);
+        q.open();
+        q.first();
+        found = !q.eof();
+        stored = q.text(QStringLiteral("操作密码"));
+        q.close();
+    });
+    if (!ran) return;
+    if (!found) {
+        ctx_.messages.hint(QStringLiteral("查无此人！"));
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setFocus();
+        return;
+    }
+    if (!password::verify(Edit1->text(), stored)) {
+        ctx_.messages.hint(QStringLiteral("您输入的密码不对，不能登陆！"));
+        Edit1->clear();
+        Edit1->setFocus();
+        return;
+    }
+    signedIn();
+}
+
+void TLoginForm::signedIn() {
+    if (splash_) {
+        splash_->hide();
+        splash_->deleteLater();
+        splash_ = nullptr;
+    }
+    hide();
+    ctx_.signedInOperator = SignedInOperator;
+
+    QString name, picture;
+    Dataset& info = ctx_.dm.ADODS_userinfo;
+    guarded(ctx_.messages, [&] {
+        info.close();
+        info.open();
+        info.first();
+        name = info.text(QStringLiteral("用户名称"));
+        picture = info.text(QStringLiteral("图片路径"));
+        info.close();
+    });
+    ctx_.kindergartenName = name;
+    if (main_) {
+        main_->setKindergartenName(name);
+        // A missing or unreadable picture leaves the built-in one, without a message.
+        if (!picture.isEmpty() && QFileInfo(picture).isFile()) main_->setBackgroundFile(picture);
+        main_->setOperatorName(SignedInOperator);
+        main_->showMaximized();
+    }
+    guarded(ctx_.messages, [&] { updateMonthAges(ctx_.dm, ctx_.today()); });
+    if (runSignInReminders) runSignInReminders();
+}
+
+void TLoginForm::FormClose() {
+    ctx_.dm.closeDatabase();
+}
+
+void TLoginForm::closeEvent(QCloseEvent* e) {
+    FormClose();
+    e->accept();
+    emit programEnded();
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ui/AppContext.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TmainForm;
+
+// The sign-in window. It lives for the whole run (hidden once signed in); its closing closes the
+// connection and ends the program.
+class TLoginForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TLoginForm(AppContext& ctx, QWidget* parent = nullptr);
+
+    void setMainForm(TmainForm* mainForm) { main_ = mainForm; }
+    // The splash stays up until the first successful sign-in, then goes.
+    void setSplash(QWidget* splash) { splash_ = splash; }
+    // The sign-in's last step: the reminders of the day, run over the main window.
+    std::function<void()> runSignInReminders;
+
+    // The operator chosen in the list; becomes the run's operator on a successful sign-in.
+    QString SignedInOperator;
+
+    QLabel* Image1;
+    QComboBox* ComboBox1;
+    QLineEdit* Edit1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QLabel* Panel2;
+
+    void FormCreate();
+    void ComboBox1Click();
+    void BitBtn1Click();
+    void BitBtn2Click() { close(); }
+    void FormClose();
+
+    static QString hintLine();
+
+signals:
+    // The window has closed: the program ends.
+    void programEnded();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    // Esc must end the program as the close box does, not merely hide the window.
+    void reject() override { close(); }
+
+private:
+    void signedIn();
+    AppContext& ctx_;
+    TmainForm* main_ = nullptr;
+    QPointer<QWidget> splash_;
+};

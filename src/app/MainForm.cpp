@@ -1,0 +1,366 @@
+#include "app/MainForm.h"
+
+#include "app/Artwork.h"
+#include "app/BackSelectForm.h"
+#include "app/ChangePasswordForm.h"
+#include "app/Permission.h"
+#include "app/ReloginForm.h"
+#include "app/SrfForm.h"
+#include "app/UserInfoForm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolBox>
+#include <QToolButton>
+
+namespace {
+
+struct Entry {
+    const char* component;
+    const char* caption;
+    const char* glyph;
+};
+
+struct Group {
+    const char* menu;
+    const char* caption;
+    const char* list; // the outlook bar's list of this group
+    QColor colour;
+    QList<Entry> entries;
+};
+
+const QList<Group>& groups() {
+    static const QList<Group> g = {
+        {"N1",
+         "基本数据",
+         "fcOutlookBar1OutlookList1",
+         QColor(52, 120, 200),
+         {{"N8", "幼儿园设置", "园"},
+          {"N9", "班级设置", "班"},
+          {"N10", "介绍人信息", "介"},
+          {"N11", "幼儿档案资料", "幼"},
+          {"N12", "教工档案资料", "教"}}},
+        {"N2",
+         "日常操作",
+         "fcOutlookBar1OutlookList2",
+         QColor(46, 150, 88),
+         {{"N13", "幼儿收退费", "费"},
+          {"N32", "幼儿体检", "检"},
+          {"N14", "支付工资", "薪"},
+          {"N15", "借贷登记", "借"},
+          {"N16", "支付佣金", "佣"},
+          {"N17", "其它收支", "收"},
+          {"N3", "日常工作", "日"}}},
+        {"N4",
+         "系统维护",
+         "fcOutlookBar1OutlookList4",
+         QColor(136, 86, 180),
+         {{"N24", "操作权限", "权"},
+          {"N25", "数据备份", "备"},
+          {"N26", "数据恢复", "恢"},
+          {"N27", "数据压缩", "压"},
+          {"N28", "数据清理", "清"}}},
+        {"N5",
+         "关于",
+         "fcOutlookBar1OutlookList5",
+         QColor(96, 112, 140),
+         {{"N29", "版权信息", "版"}, {"N31", "系统介绍", "介"}}},
+    };
+    return g;
+}
+
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// The outlook bar's entry lists: a click or Enter runs the entry.
+class OutlookList : public QListWidget {
+public:
+    std::function<void(int)> run;
+    explicit OutlookList(QWidget* parent) : QListWidget(parent) {
+        setViewMode(QListView::IconMode);
+        setFlow(QListView::TopToBottom);
+        setWrapping(false);
+        setMovement(QListView::Static);
+        setResizeMode(QListView::Adjust);
+        setIconSize(QSize(36, 36));
+        setGridSize(QSize(112, 72));
+        setWordWrap(true);
+        setSpacing(2);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* i) {
+            if (run) run(row(i));
+        });
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) &&
+            currentRow() >= 0 && run) {
+            run(currentRow());
+            return;
+        }
+        QListWidget::keyPressEvent(e);
+    }
+};
+
+} // namespace
+
+BackgroundImage::BackgroundImage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("Image1"));
+    setBuiltIn();
+}
+
+void BackgroundImage::setPixmap(const QPixmap& p) {
+    pixmap_ = p;
+    builtIn_ = false;
+    update();
+}
+
+void BackgroundImage::setBuiltIn() {
+    pixmap_ = artwork::background();
+    builtIn_ = true;
+    update();
+}
+
+void BackgroundImage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(rect(), pixmap_);
+}
+
+TmainForm::TmainForm(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx), dispatcher_(ctx) {
+    setObjectName(QStringLiteral("mainForm"));
+    setWindowTitle(titleFor(QString()));
+    buildMenus();
+    buildToolBar();
+    buildOutlookBar();
+
+    auto* centre = new QWidget(this);
+    auto* layout = new QHBoxLayout(centre);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* side = new QFrame(centre);
+    side->setObjectName(QStringLiteral("Panel1"));
+    side->setFrameShape(QFrame::StyledPanel);
+    auto* sideLayout = new QHBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(fcOutlookBar1);
+    side->setFixedWidth(132);
+    Image1 = new BackgroundImage(centre);
+    layout->addWidget(side);
+    layout->addWidget(Image1, 1);
+    setCentralWidget(centre);
+
+    buildStatusBar();
+    resize(1024, 768);
+}
+
+QString TmainForm::titleFor(const QString& kindergartenName) {
+    return QStringLiteral("Vetrio幼儿园管理系统5.1版     用户名称：") + kindergartenName;
+}
+
+void TmainForm::buildMenus() {
+    QMenu** menus[] = {&N1, &N2, &N4, &N5};
+    int gi = 0;
+    for (const Group& g : groups()) {
+        QMenu* m = menuBar()->addMenu(u(g.caption));
+        m->setObjectName(u(g.menu));
+        *menus[gi++] = m;
+        for (const Entry& e : g.entries) {
+            QAction* a = m->addAction(artwork::commandIcon(u(e.glyph), g.colour, 16), u(e.caption));
+            a->setObjectName(u(e.component));
+            const QString caption = u(e.caption);
+            connect(a, &QAction::triggered, this, [this, caption] { command(caption); });
+        }
+    }
+    QAction* n6 = menuBar()->addAction(QStringLiteral("设置输入法"));
+    n6->setObjectName(QStringLiteral("N6"));
+    connect(n6, &QAction::triggered, this, [this] { N6Click(); });
+    QAction* n7 = menuBar()->addAction(QStringLiteral("退出系统"));
+    n7->setObjectName(QStringLiteral("N7"));
+    connect(n7, &QAction::triggered, this, [this] { N7Click(); });
+    menuBar()->setObjectName(QStringLiteral("MainMenu1"));
+}
+
+void TmainForm::buildToolBar() {
+    ToolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    ToolBar1->setIconSize(QSize(32, 32));
+    struct Button {
+        int number;
+        const char* caption;
+        const char* glyph;
+        QColor colour;
+    };
+    const QList<Button> buttons = {
+        {6, "每日提醒", "提", QColor(230, 140, 40)},
+        {7, "收支日记帐", "账", QColor(46, 150, 88)},
+        {8, nullptr, nullptr, QColor()},
+        {1, "更改密码", "密", QColor(200, 80, 80)},
+        {2, "背景图片", "图", QColor(60, 150, 190)},
+        {3, "幼儿园设置", "园", QColor(52, 120, 200)},
+        {4, "重新登陆", "登", QColor(110, 110, 190)},
+        {5, "退出系统", "退", QColor(170, 60, 60)},
+    };
+    for (const Button& b : buttons) {
+        if (!b.caption) {
+            QAction* sep = ToolBar1->addSeparator();
+            sep->setObjectName(QStringLiteral("ToolButton%1").arg(b.number));
+            continue;
+        }
+        auto* tb = new QToolButton(ToolBar1);
+        tb->setObjectName(QStringLiteral("ToolButton%1").arg(b.number));
+        tb->setText(u(b.caption));
+        tb->setToolTip(u(b.caption));
+        tb->setIcon(artwork::commandIcon(u(b.glyph), b.colour));
+        tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tb->setAutoRaise(true);
+        tb->setMinimumWidth(72);
+        const QString caption = u(b.caption);
+        connect(tb, &QToolButton::clicked, this, [this, caption] { command(caption); });
+        ToolBar1->addWidget(tb);
+    }
+}
+
+void TmainForm::buildOutlookBar() {
+    fcOutlookBar1 = new QToolBox(this);
+    fcOutlookBar1->setObjectName(QStringLiteral("fcOutlookBar1"));
+    int gi = 0;
+    for (const Group& g : groups()) {
+        auto* list = new OutlookList(fcOutlookBar1);
+        list->setObjectName(u(g.list));
+        for (const Entry& e : g.entries) {
+            auto* item =
+                new QListWidgetItem(artwork::commandIcon(u(e.glyph), g.colour, 36), u(e.caption), list);
+            item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            item->setSizeHint(QSize(108, 68));
+        }
+        const int group = gi++;
+        list->run = [this, group](int row) { outlookItem(group, row); };
+        fcOutlookBar1->addItem(list, u(g.caption));
+    }
+    // The basic data group is open when the window first shows.
+    fcOutlookBar1->setCurrentIndex(0);
+}
+
+void TmainForm::buildStatusBar() {
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    const QStringList texts = {QStringLiteral(" 技术支持：Vetrio软件工作室"), QStringLiteral(" 操作人员："),
+                               QStringLiteral(" 本软件使用单位：")};
+    const int stretch[] = {2, 1, 2};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(texts[i], StatusBar1);
+        panel->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        panel->setMinimumWidth(160);
+        StatusBar1->addWidget(panel, stretch[i]);
+        panels_ << panel;
+    }
+}
+
+void TmainForm::setKindergartenName(const QString& name) {
+    setWindowTitle(titleFor(name));
+    panels_[2]->setText(QStringLiteral(" 本软件使用单位：") + name);
+}
+
+void TmainForm::setOperatorName(const QString& name) {
+    panels_[1]->setText(QStringLiteral(" 操作人员：") + name);
+}
+
+QString TmainForm::panelText(int panel) const {
+    return panels_.value(panel) ? panels_[panel]->text() : QString();
+}
+
+bool TmainForm::setBackgroundFile(const QString& path) {
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
+    if (image.isNull()) return false;
+    Image1->setPixmap(QPixmap::fromImage(image));
+    return true;
+}
+
+void TmainForm::outlookItem(int group, int row) {
+    const QList<Group>& g = groups();
+    if (group < 0 || group >= g.size() || row < 0 || row >= g[group].entries.size()) return;
+    command(u(g[group].entries[row].caption));
+}
+
+void TmainForm::showModal(QDialog* window) {
+    if (window)
+        ctx_.modal.exec(*window);
+    else
+        showNotInstalled();
+}
+
+void TmainForm::showNotInstalled() {
+    ctx_.messages.success(notInstalledNote());
+}
+
+void TmainForm::command(const QString& caption) {
+    if (gatedFunctions().contains(caption)) {
+        dispatcher_.open(caption);
+        return;
+    }
+    if (caption == QStringLiteral("每日提醒")) {
+        if (toolbarReminders)
+            toolbarReminders();
+        else
+            showNotInstalled();
+    } else if (caption == QStringLiteral("更改密码")) {
+        if (windows_.changemm) windows_.changemm->prepare(ctx_.signedInOperator);
+        showModal(windows_.changemm);
+    } else if (caption == QStringLiteral("背景图片")) {
+        showModal(windows_.backSelect);
+    } else if (caption == QStringLiteral("重新登陆")) {
+        if (windows_.relogin && !windows_.relogin->prepare()) return;
+        showModal(windows_.relogin);
+    } else if (caption == QStringLiteral("设置输入法")) {
+        showModal(windows_.srf);
+    } else if (caption == QStringLiteral("版权信息")) {
+        showModal(windows_.copyright);
+    } else if (caption == QStringLiteral("系统介绍")) {
+        showModal(windows_.introduction);
+    } else if (caption == QStringLiteral("退出系统")) {
+        if (exitProgram()) close();
+    }
+}
+
+bool TmainForm::exitProgram() {
+    if (ending_) return true;
+    if (!ctx_.messages.question(QStringLiteral("提示信息"), QStringLiteral("您确定退出本系统吗？")))
+        return false;
+    ending_ = true;
+    if (beforeExit) beforeExit();
+    // The sign-in window's closing closes the connection and ends the program.
+    if (windows_.login)
+        windows_.login->close();
+    else
+        ctx_.dm.closeDatabase();
+    return true;
+}
+
+void TmainForm::closeEvent(QCloseEvent* e) {
+    if (ending_ || exitProgram())
+        e->accept();
+    else
+        e->ignore();
+}

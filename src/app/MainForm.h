@@ -1,0 +1,166 @@
+#pragma once
+
+#include "app/Dispatcher.h"
+#include "ui/AppContext.h"
+
+#include <QMainWindow>
+#include <QPixmap>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QToolBar;
+class QToolBox;
+class QToolButton;
+class TuserinfoForm;
+class TreloginForm;
+class TchangemmForm;
+class TBackSelectForm;
+class TsrfForm;
+class QDialog;
+
+// The picture behind the main window's work area, always stretched over all of it.
+class BackgroundImage : public QWidget {
+    Q_OBJECT
+public:
+    explicit BackgroundImage(QWidget* parent = nullptr);
+    void setPixmap(const QPixmap& p);
+    const QPixmap& pixmap() const { return pixmap_; }
+    bool isBuiltIn() const { return builtIn_; }
+    void setBuiltIn();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    QPixmap pixmap_;
+    bool builtIn_ = true;
+};
+
+// The windows the main window opens itself (the modules register through setModule).
+struct ShellWindows {
+    QWidget* login = nullptr;
+    TuserinfoForm* userinfo = nullptr;
+    TreloginForm* relogin = nullptr;
+    TchangemmForm* changemm = nullptr;
+    TBackSelectForm* backSelect = nullptr;
+    TsrfForm* srf = nullptr;
+    QDialog* copyright = nullptr;
+    QDialog* introduction = nullptr;
+};
+
+// The operator's desk: menu bar, outlook bar, toolbar, background picture and status bar; the
+// only place modules are opened from.
+class TmainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TmainForm(AppContext& ctx, QWidget* parent = nullptr);
+
+    void setWindows(const ShellWindows& w) { windows_ = w; }
+    // A module behind the permission gate: prepare() false keeps its window from showing.
+    void setModule(const QString& functionName, std::function<bool()> prepare, QDialog* window) {
+        dispatcher_.setModule(functionName, std::move(prepare), window);
+    }
+    // Runs a command by its caption, as every entry with that caption does.
+    void command(const QString& caption);
+
+    // Run before the program ends after the exit question (the automatic backup).
+    std::function<void()> beforeExit;
+    // The toolbar's "每日提醒".
+    std::function<void()> toolbarReminders;
+
+    // Title and status bar panel 2 from the kindergarten's name; panel 1 from the operator.
+    void setKindergartenName(const QString& name);
+    void setOperatorName(const QString& name);
+    // Loads a picture file as the background; false (built-in or previous picture kept) when unreadable.
+    bool setBackgroundFile(const QString& path);
+    QString panelText(int panel) const;
+
+    // The exit question; on OK the program ends. False when the operator cancelled.
+    bool exitProgram();
+
+    static QString titleFor(const QString& kindergartenName);
+
+    QMenu* N1;
+    QMenu* N2;
+    QMenu* N4;
+    QMenu* N5;
+    QToolBar* ToolBar1;
+    QToolBox* fcOutlookBar1;
+    BackgroundImage* Image1;
+    QStatusBar* StatusBar1;
+
+    // Menu entries.
+    void N8Click() { command(QStringLiteral("幼儿园设置")); }
+    void N9Click() { command(QStringLiteral("班级设置")); }
+    void N10Click() { command(QStringLiteral("介绍人信息")); }
+    void N11Click() { command(QStringLiteral("幼儿档案资料")); }
+    void N12Click() { command(QStringLiteral("教工档案资料")); }
+    void N13Click() { command(QStringLiteral("幼儿收退费")); }
+    void N32Click() { command(QStringLiteral("幼儿体检")); }
+    void N14Click() { command(QStringLiteral("支付工资")); }
+    void N15Click() { command(QStringLiteral("借贷登记")); }
+    void N16Click() { command(QStringLiteral("支付佣金")); }
+    void N17Click() { command(QStringLiteral("其它收支")); }
+    void N3Click() { command(QStringLiteral("日常工作")); }
+    void N24Click() { command(QStringLiteral("操作权限")); }
+    void N25Click() { command(QStringLiteral("数据备份")); }
+    void N26Click() { command(QStringLiteral("数据恢复")); }
+    void N27Click() { command(QStringLiteral("数据压缩")); }
+    void N28Click() { command(QStringLiteral("数据清理")); }
+    void N29Click() { command(QStringLiteral("版权信息")); }
+    void N31Click() { command(QStringLiteral("系统介绍")); }
+    void N6Click() { command(QStringLiteral("设置输入法")); }
+    void N7Click() { command(QStringLiteral("退出系统")); }
+
+    // Toolbar.
+    void ToolButton6Click() { command(QStringLiteral("每日提醒")); }
+    void ToolButton7Click() { command(QStringLiteral("收支日记帐")); }
+    void ToolButton1Click() { command(QStringLiteral("更改密码")); }
+    void ToolButton2Click() { command(QStringLiteral("背景图片")); }
+    void ToolButton3Click() { command(QStringLiteral("幼儿园设置")); }
+    void ToolButton4Click() { command(QStringLiteral("重新登陆")); }
+    void ToolButton5Click() { command(QStringLiteral("退出系统")); }
+
+    // Outlook bar entries.
+    void fcOutlookBar1OutlookList1Items0Click() { outlookItem(0, 0); }
+    void fcOutlookBar1OutlookList1Items1Click() { outlookItem(0, 1); }
+    void fcOutlookBar1OutlookList1Items2Click() { outlookItem(0, 2); }
+    void fcOutlookBar1OutlookList1Items3Click() { outlookItem(0, 3); }
+    void fcOutlookBar1OutlookList1Items4Click() { outlookItem(0, 4); }
+    void fcOutlookBar1OutlookList2Items0Click() { outlookItem(1, 0); }
+    void fcOutlookBar1OutlookList2Items1Click() { outlookItem(1, 1); }
+    void fcOutlookBar1OutlookList2Items2Click() { outlookItem(1, 2); }
+    void fcOutlookBar1OutlookList2Items3Click() { outlookItem(1, 3); }
+    void fcOutlookBar1OutlookList2Items4Click() { outlookItem(1, 4); }
+    void fcOutlookBar1OutlookList2Items5Click() { outlookItem(1, 5); }
+    void fcOutlookBar1OutlookList2Items6Click() { outlookItem(1, 6); }
+    void fcOutlookBar1OutlookList4Items0Click() { outlookItem(2, 0); }
+    void fcOutlookBar1OutlookList4Items1Click() { outlookItem(2, 1); }
+    void fcOutlookBar1OutlookList4Items2Click() { outlookItem(2, 2); }
+    void fcOutlookBar1OutlookList4Items3Click() { outlookItem(2, 3); }
+    void fcOutlookBar1OutlookList4Items4Click() { outlookItem(2, 4); }
+    void fcOutlookBar1OutlookList5Items0Click() { outlookItem(3, 0); }
+    void fcOutlookBar1OutlookList5Items1Click() { outlookItem(3, 1); }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildOutlookBar();
+    void buildStatusBar();
+    void outlookItem(int group, int row);
+    void showModal(QDialog* window);
+    void showNotInstalled();
+
+    AppContext& ctx_;
+    Dispatcher dispatcher_;
+    ShellWindows windows_;
+    QList<QLabel*> panels_;
+    bool ending_ = false;
+};

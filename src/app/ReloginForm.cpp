@@ -1,0 +1,107 @@
+#include "app/ReloginForm.h"
+
+#include "app/MainForm.h"
+#include "app/OperatorLookup.h"
+#include "app/WindowLook.h"
+#include "core/PasswordHash.h"
+#include "ui/EntryKit.h"
+#include "ui/Guard.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+TreloginForm::TreloginForm(AppContext& ctx, TmainForm* mainForm, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), main_(mainForm) {
+    setObjectName(QStringLiteral("TreloginForm"));
+    setWindowTitle(QStringLiteral("重新登录"));
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setMinimumWidth(200);
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setEchoMode(QLineEdit::Password);
+    BitBtn1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("登录"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn2 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    // Enter only moves between the fields here; it never presses a button.
+    for (QPushButton* b : {BitBtn1, BitBtn2}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->setMinimumWidth(90);
+    }
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(10);
+    grid->setVerticalSpacing(10);
+    grid->addWidget(entry::caption(new QLabel(QStringLiteral("操作人员："), this), ComboBox1), 0, 0,
+                    Qt::AlignRight);
+    grid->addWidget(ComboBox1, 0, 1);
+    grid->addWidget(entry::caption(new QLabel(QStringLiteral("用户密码："), this), Edit1), 1, 0,
+                    Qt::AlignRight);
+    grid->addWidget(Edit1, 1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(16);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    look::fixedDialog(this);
+    entry::installEnterAsTab(this);
+
+    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Click(); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+}
+
+bool TreloginForm::prepare() {
+    Dataset& ds = ctx_.dm.ADODS_users;
+    ComboBox1->clear();
+    const bool ok = guarded(ctx_.messages, [&] {
+        ds.close();
+        ds.open();
+        for (ds.first(); !ds.eof(); ds.next())
+            ComboBox1->addItem(ds.text(QStringLiteral("操作人员")));
+        ds.close();
+    });
+    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
+    Edit1->clear();
+    ComboBox1->setFocus();
+    return ok;
+}
+
+void TreloginForm::ComboBox1Click() {
+    Edit1->setFocus();
+}
+
+void TreloginForm::BitBtn1Click() {
+    const QString name = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+    std::optional<QString> stored;
+    if (!guarded(ctx_.messages, [&] { stored = storedPasswordOf(ctx_.dm, name); })) return;
+    if (!stored) {
+        ctx_.messages.hint(QStringLiteral("查无此人！"));
+        ComboBox1->setCurrentIndex(-1);
+        ComboBox1->setFocus();
+        return;
+    }
+    if (!password::verify(Edit1->text(), *stored)) {
+        ctx_.messages.hint(QStringLiteral("您输入的密码不对，不能登录！"));
+        Edit1->clear();
+        Edit1->setFocus();
+        return;
+    }
+    ctx_.signedInOperator = name;
+    if (main_) main_->setOperatorName(name);
+    accept();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "ui/AppContext.h"
+
+#include <QDialog>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TmainForm;
+
+// Another operator takes over the running program without restarting it.
+class TreloginForm : public QDialog {
+    Q_OBJECT
+public:
+    TreloginForm(AppContext& ctx, TmainForm* mainForm, QWidget* parent = nullptr);
+
+    // Before every showing: every operator in the list (first selected), password box empty.
+    bool prepare();
+
+    QComboBox* ComboBox1;
+    QLineEdit* Edit1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+    void ComboBox1Click();
+    void BitBtn1Click();
+    void BitBtn2Click() { reject(); }
+
+private:
+    AppContext& ctx_;
+    TmainForm* main_;
+};

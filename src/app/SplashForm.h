@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// The start-up picture: borderless, centred, on the screen until the first successful sign-in.
+class TsplashForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TsplashForm(QWidget* parent = nullptr);
+
+    // Shows the window and paints it at once, before the slow parts of the start-up run.
+    void showNow();
+
+    QLabel* Image1;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+class QComboBox;
+class DateEdit;
+class DMForm;
+class Dataset;
+class Messages;
+
+// What the main window's openers do to a list window before showing it; every module opener
+// uses these, so a list always opens the same way whichever entry it came from.
+namespace openers {
+
+// [column]>='yyyy-mm-01' and [column]<='yyyy-mm-dd': the current month up to today, filtering on.
+void monthFilter(Dataset& ds, const QString& column, const QDate& today);
+// [column]>='from' and [column]<='to', filtering on.
+void dateRangeFilter(Dataset& ds, const QString& column, const QDate& from, const QDate& to);
+
+// The list's two date boxes show the same days as its opening filter, so its own "查询" repeats it.
+void setDateBoxes(DateEdit* from, DateEdit* to, const QDate& fromDay, const QDate& toDay);
+void monthDateBoxes(DateEdit* from, DateEdit* to, const QDate& today);
+
+// Empties box, puts firstEntry first, then the first column of every row of sql in the order read;
+// the first entry is selected. Throws DbError.
+void fillPickList(QComboBox* box, DMForm& dm, const QString& firstEntry, const QString& sql);
+// "所有班级" and then every class.
+void fillClassList(QComboBox* box, DMForm& dm);
+
+// Opens a list's dataset; an engine refusal is shown and gives false (the window is then not shown).
+bool openDataset(Messages& messages, Dataset& ds);
+
+} // namespace openers
