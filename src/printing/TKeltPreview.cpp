@@ -1,0 +1,284 @@
+#include "printing/TKeltPreview.h"
+
+#include "printing/PagePainter.h"
+#include "printing/PreviewLogic.h"
+
+#include <QCloseEvent>
+#include <QDialog>
+#include <QGraphicsItem>
+#include <QGraphicsView>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+QIcon icon(const QWidget* w, const char* theme, QStyle::StandardPixmap fallback) {
+    return QIcon::fromTheme(QString::fromLatin1(theme), w->style()->standardIcon(fallback));
+}
+
+// What the print set-up may change, to put back when the operator cancels.
+struct PrinterState {
+    explicit PrinterState(const QPrinter& p)
+        : name(p.printerName()), file(p.outputFileName()), format(p.outputFormat()), layout(p.pageLayout()),
+          copies(p.copyCount()), collate(p.collateCopies()), range(p.printRange()), from(p.fromPage()),
+          to(p.toPage()), duplex(p.duplex()), color(p.colorMode()) {}
+    void restore(QPrinter& p) const {
+        p.setOutputFormat(format);
+        if (format == QPrinter::NativeFormat) p.setPrinterName(name);
+        p.setOutputFileName(file);
+        p.setPageLayout(layout);
+        p.setCopyCount(copies);
+        p.setCollateCopies(collate);
+        p.setPrintRange(range);
+        p.setFromTo(from, to);
+        p.setDuplex(duplex);
+        p.setColorMode(color);
+    }
+    QString name, file;
+    QPrinter::OutputFormat format;
+    QPageLayout layout;
+    int copies;
+    bool collate;
+    QPrinter::PrintRange range;
+    int from, to;
+    QPrinter::DuplexMode duplex;
+    QPrinter::ColorMode color;
+};
+
+} // namespace
+
+TKeltPreview::TKeltPreview(const PageStore& pages, Services services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
+      pages_(pages), services_(std::move(services)), printer_(QPrinter::HighResolution) {
+    setObjectName(QStringLiteral("TKeltPreview"));
+    setWindowTitle(QStringLiteral("打印预览"));
+    if (!services_.runDialog) services_.runDialog = [](QDialog& d) { return d.exec(); };
+    if (!pages_.pages.isEmpty()) printing::setUpPrinterFor(printer_, pages_.pages.first());
+    printer_.setDocName(pages_.title);
+
+    auto* bar = new QToolBar(this);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(20, 20));
+    auto tool = [&](const char* name, const QString& hint, const QIcon& ic, void (TKeltPreview::*handler)()) {
+        auto* b = new QToolButton(bar);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(hint);
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        b->setIcon(ic);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, handler);
+        bar->addWidget(b);
+        return b;
+    };
+    ToolButton1 =
+        tool("ToolButton1", QStringLiteral("按页面高度显示"),
+             icon(this, "zoom-fit-best", QStyle::SP_TitleBarNormalButton), &TKeltPreview::ToolButton1Click);
+    ToolButton2 = tool("ToolButton2", QStringLiteral("按页面宽度显示"),
+                       icon(this, "zoom-fit-width", QStyle::SP_ToolBarHorizontalExtensionButton),
+                       &TKeltPreview::ToolButton2Click);
+    ToolButton3 =
+        tool("ToolButton3", QStringLiteral("按实际大小显示"),
+             icon(this, "zoom-original", QStyle::SP_FileDialogDetailedView), &TKeltPreview::ToolButton3Click);
+
+    TrackBar1 = new QSlider(Qt::Horizontal, bar);
+    TrackBar1->setObjectName(QStringLiteral("TrackBar1"));
+    TrackBar1->setToolTip(QStringLiteral("任意比例调节"));
+    TrackBar1->setAccessibleName(QStringLiteral("任意比例调节"));
+    TrackBar1->setRange(0, preview::kSliderMax);
+    TrackBar1->setSingleStep(1);
+    TrackBar1->setPageStep(1);
+    TrackBar1->setTickPosition(QSlider::TicksBelow);
+    TrackBar1->setTickInterval(10);
+    TrackBar1->setFixedWidth(130);
+    bar->addWidget(TrackBar1);
+    bar->addSeparator();
+
+    ToolButton5 = tool("ToolButton5", QStringLiteral("第一页"),
+                       icon(this, "go-first", QStyle::SP_MediaSkipBackward), &TKeltPreview::ToolButton5Click);
+    ToolButton6 =
+        tool("ToolButton6", QStringLiteral("前一页"), icon(this, "go-previous", QStyle::SP_MediaSeekBackward),
+             &TKeltPreview::ToolButton6Click);
+    ToolButton7 = tool("ToolButton7", QStringLiteral("后一页"),
+                       icon(this, "go-next", QStyle::SP_MediaSeekForward), &TKeltPreview::ToolButton7Click);
+    ToolButton8 = tool("ToolButton8", QStringLiteral("最后一页"),
+                       icon(this, "go-last", QStyle::SP_MediaSkipForward), &TKeltPreview::ToolButton8Click);
+    bar->addSeparator();
+    ToolButton10 = tool("ToolButton10", QStringLiteral("打印机和页面设置"),
+                        icon(this, "document-properties", QStyle::SP_FileDialogInfoView),
+                        &TKeltPreview::ToolButton10Click);
+    ToolButton11 =
+        tool("ToolButton11", QStringLiteral("打印"),
+             icon(this, "document-print", QStyle::SP_DialogSaveButton), &TKeltPreview::ToolButton11Click);
+    bar->addSeparator();
+    BitBtn1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), QStringLiteral("关闭"), bar);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    connect(BitBtn1, &QPushButton::clicked, this, &TKeltPreview::BitBtn1Click);
+    bar->addWidget(BitBtn1);
+
+    QRPreview1 = new QPrintPreviewWidget(&printer_, this);
+    QRPreview1->setObjectName(QStringLiteral("QRPreview1"));
+    QRPreview1->setViewMode(QPrintPreviewWidget::SinglePageView);
+    connect(QRPreview1, &QPrintPreviewWidget::paintRequested, this, &TKeltPreview::paintRequested);
+    if (auto* view = QRPreview1->findChild<QGraphicsView*>()) view->installEventFilter(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(QRPreview1, 1);
+
+    // Opening: the slider at a third sets 66 %, then page 1 arrives and is fitted to the width.
+    connect(TrackBar1, &QSlider::valueChanged, this, &TKeltPreview::TrackBar1Change);
+    TrackBar1->setValue(preview::openingSliderPosition());
+    QRPreview1->updatePreview();
+    QRPreview1->setCurrentPage(1);
+    QRPreview1->fitToWidth();
+}
+
+void TKeltPreview::open() {
+    showMaximized();
+    QTimer::singleShot(0, this, &TKeltPreview::showPageTop);
+}
+
+bool TKeltPreview::eventFilter(QObject* watched, QEvent* e) {
+    // A refit after a resize keeps the page's top in sight (the view's own refit may scroll away).
+    if (e->type() == QEvent::Resize && zoomMode() != ZoomMode::Free)
+        QTimer::singleShot(0, this, &TKeltPreview::showPageTop);
+    return QWidget::eventFilter(watched, e);
+}
+
+void TKeltPreview::showPageTop() {
+    auto* view = QRPreview1->findChild<QGraphicsView*>();
+    if (!view || !view->scene()) return;
+    QList<QGraphicsItem*> pages;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (!item->parentItem()) pages << item;
+    std::sort(pages.begin(), pages.end(), [](auto* a, auto* b) { return a->pos().y() < b->pos().y(); });
+    const int i = currentPage() - 1;
+    if (i < 0 || i >= pages.size()) return;
+    const QPointF pt = view->transform().map(pages.at(i)->pos());
+    view->verticalScrollBar()->setValue(int(pt.y()) - 10);
+    view->horizontalScrollBar()->setValue(int(pt.x()) - 10);
+}
+
+int TKeltPreview::currentPage() const {
+    return pageCount() == 0 ? 1 : QRPreview1->currentPage();
+}
+
+double TKeltPreview::zoomPercent() const {
+    return QRPreview1->zoomFactor() * 100;
+}
+
+TKeltPreview::ZoomMode TKeltPreview::zoomMode() const {
+    switch (QRPreview1->zoomMode()) {
+    case QPrintPreviewWidget::FitInView:
+        return ZoomMode::FitPage;
+    case QPrintPreviewWidget::FitToWidth:
+        return ZoomMode::FitWidth;
+    case QPrintPreviewWidget::CustomZoom:
+        break;
+    }
+    return ZoomMode::Free;
+}
+
+void TKeltPreview::setZoom(double percent) {
+    if (!preview::validZoom(percent)) return;
+    QRPreview1->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    QRPreview1->setZoomFactor(percent / 100);
+}
+
+void TKeltPreview::ToolButton1Click() {
+    QRPreview1->fitInView();
+}
+void TKeltPreview::ToolButton2Click() {
+    QRPreview1->fitToWidth();
+    showPageTop();
+}
+void TKeltPreview::ToolButton3Click() {
+    setZoom(100);
+}
+
+void TKeltPreview::TrackBar1Change(int position) {
+    if (const auto z = preview::zoomForSlider(position)) setZoom(*z);
+}
+
+void TKeltPreview::goTo(std::optional<int> page) {
+    if (page) QRPreview1->setCurrentPage(*page);
+}
+
+void TKeltPreview::ToolButton5Click() {
+    goTo(preview::pageFor(preview::PageButton::First, currentPage(), pageCount()));
+}
+void TKeltPreview::ToolButton6Click() {
+    goTo(preview::pageFor(preview::PageButton::Prior, currentPage(), pageCount()));
+}
+void TKeltPreview::ToolButton7Click() {
+    goTo(preview::pageFor(preview::PageButton::Next, currentPage(), pageCount()));
+}
+void TKeltPreview::ToolButton8Click() {
+    goTo(preview::pageFor(preview::PageButton::Last, currentPage(), pageCount()));
+}
+
+void TKeltPreview::ToolButton10Click() {
+    const PrinterState before(printer_);
+    QPrintDialog dialog(&printer_, this);
+    dialog.setObjectName(QStringLiteral("QPrintDialog"));
+    dialog.setWindowTitle(QStringLiteral("打印机和页面设置"));
+    dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
+                      QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    dialog.setMinMax(1, qMax(1, pageCount()));
+    if (printer_.printRange() != QPrinter::PageRange) dialog.setFromTo(0, 0);
+    if (services_.runDialog(dialog) != QDialog::Accepted) {
+        before.restore(printer_);
+        return;
+    }
+    // The range is either all pages (0, 0) or the chosen from–to.
+    if (printer_.printRange() != QPrinter::PageRange) {
+        printer_.setPrintRange(QPrinter::AllPages);
+        printer_.setFromTo(0, 0);
+    }
+    // A changed paper or orientation shows at once.
+    QRPreview1->updatePreview();
+}
+
+void TKeltPreview::ToolButton11Click() {
+    if (pageCount() == 0) return;
+    QPainter painter;
+    if (!painter.begin(&printer_)) {
+        if (services_.hint)
+            services_.hint(QStringLiteral("无法打印：请先在“打印机和页面设置”中选择打印机或输出文件。"));
+        return;
+    }
+    printing::paintPages(pages_, printer_, painter, true);
+    painter.end();
+}
+
+void TKeltPreview::BitBtn1Click() {
+    close();
+}
+
+void TKeltPreview::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (e->isAccepted()) emit closed();
+}
+
+void TKeltPreview::paintRequested(QPrinter* printer) {
+    if (pageCount() == 0) return;
+    QPainter painter(printer);
+    printing::paintPages(pages_, *printer, painter, false);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "printing/PageStore.h"
+
+#include <QPrinter>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QPrintPreviewWidget;
+class QPushButton;
+class QSlider;
+class QToolButton;
+
+// The print preview window ("打印预览"): shows a page store page by page, zooms, pages, sets up
+// the printer and prints. It keeps its own copy of the pages and the printer settings for this
+// run. Whoever creates it owns it; WindowPreviewHost creates one per request and frees it when it
+// is closed.
+class TKeltPreview : public QWidget {
+    Q_OBJECT
+public:
+    struct Services {
+        // Shows a dialog modally and returns its result (the print set-up).
+        std::function<int(QDialog&)> runDialog;
+        // Tells the operator that something could not be done.
+        std::function<void(const QString&)> hint;
+    };
+    enum class ZoomMode { FitPage, FitWidth, Free };
+
+    explicit TKeltPreview(const PageStore& pages, Services services = {}, QWidget* parent = nullptr);
+
+    // Opens the window maximised.
+    void open();
+
+    int currentPage() const;
+    int pageCount() const { return pages_.pageCount(); }
+    double zoomPercent() const;
+    ZoomMode zoomMode() const;
+    QPrinter& printer() { return printer_; }
+    const PageStore& pages() const { return pages_; }
+
+    QToolButton* ToolButton1;
+    QToolButton* ToolButton2;
+    QToolButton* ToolButton3;
+    QSlider* TrackBar1;
+    QToolButton* ToolButton5;
+    QToolButton* ToolButton6;
+    QToolButton* ToolButton7;
+    QToolButton* ToolButton8;
+    QToolButton* ToolButton10;
+    QToolButton* ToolButton11;
+    QPushButton* BitBtn1;
+    QPrintPreviewWidget* QRPreview1;
+
+    void ToolButton1Click();
+    void ToolButton2Click();
+    void ToolButton3Click();
+    void TrackBar1Change(int position);
+    void ToolButton5Click();
+    void ToolButton6Click();
+    void ToolButton7Click();
+    void ToolButton8Click();
+    void ToolButton10Click();
+    void ToolButton11Click();
+    void BitBtn1Click();
+
+    // Zoom in per cent (free mode); values outside 2..2000 are ignored.
+    void setZoom(double percent);
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void goTo(std::optional<int> page);
+    void showPageTop();
+    void paintRequested(QPrinter* printer);
+
+    PageStore pages_;
+    Services services_;
+    QPrinter printer_;
+};

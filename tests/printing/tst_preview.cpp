@@ -1,0 +1,303 @@
+#include "TestMain.h"
+
+#include "printing/FreeLayout.h"
+#include "printing/PreviewLogic.h"
+#include "printing/TKeltPreview.h"
+#include "ui/Messages.h"
+#include "ui/ModalHost.h"
+#include "ui/PreviewWindowHost.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+PageStore pagesNumbered(int n, QSizeF size = FreeLayout::a4Portrait()) {
+    PageStore s;
+    s.title = QStringLiteral("测试");
+    for (int i = 1; i <= n; ++i) {
+        FreeLayout f(size);
+        f.text({20, 20, 170, 20}, QStringLiteral("第%1页").arg(i), 30, true, Qt::AlignCenter);
+        s.pages << f.page();
+    }
+    return s;
+}
+
+int pdfPageCount(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray pdf = f.readAll();
+    return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/") +
+               pdf.count("/Type /Page>"));
+}
+
+// Picks values in the print set-up dialog the way an operator would, then confirms or cancels.
+struct SetUp {
+    QString file;
+    int copies = 1;
+    int from = 0, to = 0; // 0: all pages
+    bool confirm = true;
+    int operator()(QDialog& d) const {
+        d.show();
+        d.findChild<QLineEdit*>("filename")->setText(file);
+        d.findChild<QSpinBox*>("copies")->setValue(copies);
+        if (from > 0) {
+            d.findChild<QRadioButton*>("printRange")->setChecked(true);
+            d.findChild<QSpinBox*>("from")->setValue(from);
+            d.findChild<QSpinBox*>("to")->setValue(to);
+        } else {
+            d.findChild<QRadioButton*>("printAll")->setChecked(true);
+        }
+        if (confirm)
+            d.accept();
+        else
+            d.reject();
+        return d.result();
+    }
+};
+
+} // namespace
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pageButtons_data() {
+        using B = preview::PageButton;
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("target"); // 0: stays
+        QTest::newRow("single page first") << int(B::First) << 1 << 1 << 0;
+        QTest::newRow("single page prior") << int(B::Prior) << 1 << 1 << 0;
+        QTest::newRow("single page next") << int(B::Next) << 1 << 1 << 0;
+        QTest::newRow("single page last") << int(B::Last) << 1 << 1 << 0;
+        QTest::newRow("prior on page 1") << int(B::Prior) << 1 << 5 << 0;
+        QTest::newRow("next on the last page") << int(B::Next) << 5 << 5 << 0;
+        QTest::newRow("prior") << int(B::Prior) << 3 << 5 << 2;
+        QTest::newRow("next") << int(B::Next) << 3 << 5 << 4;
+        QTest::newRow("first") << int(B::First) << 3 << 5 << 1;
+        QTest::newRow("last") << int(B::Last) << 3 << 5 << 5;
+    }
+    void pageButtons() {
+        QFETCH(int, button);
+        QFETCH(int, current);
+        QFETCH(int, count);
+        QFETCH(int, target);
+        QCOMPARE(preview::pageFor(preview::PageButton(button), current, count).value_or(0), target);
+    }
+
+    void sliderZoom() {
+        QCOMPARE(preview::openingSliderPosition(), 33);
+        QCOMPARE(preview::zoomForSlider(33).value_or(0), 66.0);
+        QVERIFY(!preview::zoomForSlider(0));
+        QCOMPARE(preview::zoomForSlider(1).value_or(0), 2.0);
+        QCOMPARE(preview::zoomForSlider(100).value_or(0), 200.0);
+        QVERIFY(preview::validZoom(2000) && !preview::validZoom(2001) && !preview::validZoom(1.9));
+    }
+
+    void opensAtPageWidthOnPageOne() {
+        TKeltPreview w(pagesNumbered(3));
+        w.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), QStringLiteral("打印预览"));
+        QVERIFY(w.isMaximized());
+        QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QCOMPARE(w.currentPage(), 1);
+        QCOMPARE(w.TrackBar1->value(), 33);
+        QCOMPARE(w.zoomMode(), TKeltPreview::ZoomMode::FitWidth);
+        QCOMPARE(w.QRPreview1->pageCount(), 3);
+        const QList<std::pair<const char*, const char*>> hints = {{"ToolButton1", "按页面高度显示"},
+                                                                  {"ToolButton2", "按页面宽度显示"},
+                                                                  {"ToolButton3", "按实际大小显示"},
+                                                                  {"TrackBar1", "任意比例调节"},
+                                                                  {"ToolButton5", "第一页"},
+                                                                  {"ToolButton6", "前一页"},
+                                                                  {"ToolButton7", "后一页"},
+                                                                  {"ToolButton8", "最后一页"},
+                                                                  {"ToolButton10", "打印机和页面设置"},
+                                                                  {"ToolButton11", "打印"}};
+        for (auto [name, hint] : hints)
+            QCOMPARE(w.findChild<QWidget*>(name)->toolTip(), QString::fromUtf8(hint));
+        QCOMPARE(w.BitBtn1->text(), QStringLiteral("关闭"));
+    }
+
+    void paging() {
+        TKeltPreview w(pagesNumbered(3));
+        w.open();
+        auto click = [&](QToolButton* b) {
+            b->click();
+            return w.currentPage();
+        };
+        QCOMPARE(click(w.ToolButton6), 1);
+        QCOMPARE(click(w.ToolButton7), 2);
+        QCOMPARE(click(w.ToolButton7), 3);
+        QCOMPARE(click(w.ToolButton7), 3);
+        QCOMPARE(click(w.ToolButton6), 2);
+        QCOMPARE(click(w.ToolButton5), 1);
+        QCOMPARE(click(w.ToolButton8), 3);
+        QCOMPARE(w.TrackBar1->value(), 33); // page buttons leave the slider alone
+
+        TKeltPreview single(pagesNumbered(1));
+        single.open();
+        for (QToolButton* b :
+             {single.ToolButton5, single.ToolButton6, single.ToolButton7, single.ToolButton8}) {
+            b->click();
+            QCOMPARE(single.currentPage(), 1);
+        }
+    }
+
+    void zoomControls() {
+        TKeltPreview w(pagesNumbered(2));
+        w.open();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const double fitted = w.zoomPercent();
+        w.TrackBar1->setValue(0);
+        QCOMPARE(w.zoomPercent(), fitted);
+        QCOMPARE(w.zoomMode(), TKeltPreview::ZoomMode::FitWidth);
+        w.TrackBar1->setValue(1);
+        QCOMPARE(w.zoomPercent(), 2.0);
+        QCOMPARE(w.zoomMode(), TKeltPreview::ZoomMode::Free);
+        w.TrackBar1->setValue(100);
+        QCOMPARE(w.zoomPercent(), 200.0);
+        w.ToolButton3->click();
+        QCOMPARE(w.zoomPercent(), 100.0);
+        QCOMPARE(w.TrackBar1->value(), 100); // zoom buttons leave the slider alone
+        w.setZoom(2500);
+        QCOMPARE(w.zoomPercent(), 100.0);
+        w.ToolButton1->click();
+        QCOMPARE(w.zoomMode(), TKeltPreview::ZoomMode::FitPage);
+        QCOMPARE(w.TrackBar1->value(), 100);
+    }
+
+    // The fit modes refit when the window changes size; a fixed zoom stays as it is.
+    void resizeRefitsOnlyInFitModes() {
+        TKeltPreview w(pagesNumbered(2));
+        w.showNormal();
+        w.resize(600, 500);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto zoomAfterResize = [&](QSize s) {
+            w.resize(s);
+            QTest::qWait(20);
+            return w.zoomPercent();
+        };
+        for (QToolButton* fit : {w.ToolButton2, w.ToolButton1}) {
+            fit->click();
+            const double before = zoomAfterResize({600, 500});
+            QVERIFY(zoomAfterResize({780, 700}) > before * 1.1);
+        }
+        w.ToolButton3->click();
+        QCOMPARE(zoomAfterResize({500, 400}), 100.0);
+        w.TrackBar1->setValue(40);
+        QCOMPARE(zoomAfterResize({700, 600}), 80.0);
+    }
+
+    void printSetUpAndPrint() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("out.pdf");
+        TKeltPreview::Services s;
+        SetUp setUp{file, 2, 2, 3, true};
+        s.runDialog = [&](QDialog& d) { return setUp(d); };
+        TKeltPreview w(pagesNumbered(4), s);
+        w.open();
+
+        w.ToolButton10->click();
+        QVERIFY(!QFile::exists(file)); // setting up prints nothing
+        QCOMPARE(w.printer().outputFileName(), file);
+        QCOMPARE(w.printer().copyCount(), 2);
+        QCOMPARE(w.printer().printRange(), QPrinter::PageRange);
+        QCOMPARE(w.printer().fromPage(), 2);
+        QCOMPARE(w.printer().toPage(), 3);
+
+        // Cancelling changes nothing.
+        setUp = SetUp{dir.filePath("other.pdf"), 5, 0, 0, false};
+        w.ToolButton10->click();
+        QCOMPARE(w.printer().outputFileName(), file);
+        QCOMPARE(w.printer().copyCount(), 2);
+        QCOMPARE(w.printer().fromPage(), 2);
+
+        w.ToolButton11->click();
+        QCOMPARE(pdfPageCount(file), 4); // pages 2-3, twice
+
+        setUp = SetUp{file, 1, 0, 0, true};
+        w.ToolButton10->click();
+        QCOMPARE(w.printer().printRange(), QPrinter::AllPages);
+        QCOMPARE(w.printer().fromPage(), 0);
+        QCOMPARE(w.printer().toPage(), 0);
+        w.ToolButton11->click();
+        QCOMPARE(pdfPageCount(file), 4);
+    }
+
+    void printWithoutPrinterIsReported() {
+        QStringList hints;
+        TKeltPreview::Services s;
+        s.hint = [&](const QString& t) { hints << t; };
+        TKeltPreview w(pagesNumbered(1), s);
+        w.printer().setOutputFormat(QPrinter::PdfFormat);
+        w.printer().setOutputFileName(QStringLiteral("/no/such/folder/x.pdf"));
+        w.ToolButton11->click();
+        QCOMPARE(hints.size(), 1);
+    }
+
+    // Each request gets its own window, opened afresh; the request returns once it is closed,
+    // by "关闭" or by the window's close box alike, and the window is gone by then.
+    void everyRequestGetsAFreshWindow() {
+        RecordingMessages messages;
+        ScriptedModalHost modal;
+        WindowPreviewHost host(messages, modal);
+        QList<QPointer<TKeltPreview>> windows;
+        int round = 0;
+        host.onShown = [&](TKeltPreview& w) {
+            windows << &w;
+            QVERIFY(w.isVisible() && w.isMaximized());
+            QCOMPARE(w.currentPage(), 1);
+            QCOMPARE(w.TrackBar1->value(), 33);
+            QCOMPARE(w.zoomMode(), TKeltPreview::ZoomMode::FitWidth);
+            // Change the state, so that a reused window would show.
+            w.ToolButton8->click();
+            w.TrackBar1->setValue(70);
+            QTimer::singleShot(10, &w, [&w, r = round] {
+                if (r == 0)
+                    w.BitBtn1->click();
+                else
+                    w.windowHandle()->close();
+            });
+        };
+        for (round = 0; round < 2; ++round) {
+            host.preview(pagesNumbered(3));
+            QCOMPARE(windows.size(), round + 1);
+            QVERIFY(windows.last().isNull());
+        }
+    }
+
+    void previewBelongsToTheOpenModalWindow() {
+        RecordingMessages messages;
+        ScriptedModalHost modal;
+        WindowPreviewHost host(messages, modal);
+        QDialog list;
+        list.setWindowModality(Qt::ApplicationModal);
+        list.show();
+        QWidget* parent = nullptr;
+        host.onShown = [&](TKeltPreview& w) {
+            parent = w.parentWidget();
+            w.close();
+        };
+        host.preview(pagesNumbered(1));
+        QCOMPARE(parent, &list);
+    }
+};
+
+TAZUVE_TEST(PreviewTest)
+#include "tst_preview.moc"
