@@ -1,46 +1,206 @@
 #include "ui/Export.h"
 
+#include "core/Money.h"
+#include "data/Dataset.h"
 #include "ui/AppContext.h"
 #include "ui/DatasetModel.h"
 #include "ui/ListGrid.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <xlsxwriter.h>
 
 namespace exporting {
 
-QString writeGrid(const ListGrid& grid, const QString& path) {
+namespace {
+
+struct Sheet {
+    QStringList titles;
+    QList<int> columns; // dataset column indices, in grid order
+    const Dataset* ds = nullptr;
+};
+
+Sheet sheetOf(const ListGrid& grid) {
+    Sheet s;
+    s.ds = &grid.dataset();
+    s.columns = grid.visibleColumns();
+    for (int c : s.columns)
+        s.titles << grid.model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    return s;
+}
+
+QString writeCsv(const Sheet& s, const QString& path) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return f.errorString();
     QTextStream out(&f);
     out.setEncoding(QStringConverter::Utf8);
     out.setGenerateByteOrderMark(true);
-    const auto cols = grid.visibleColumns();
-    const Dataset& ds = grid.dataset();
-    auto cell = [](QString s) {
-        if (s.contains(QLatin1Char(',')) || s.contains(QLatin1Char('"')) || s.contains(QLatin1Char('\n')))
-            s = QLatin1Char('"') + s.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-        return s;
+    auto cell = [](QString t) {
+        if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
+            t.contains(QLatin1Char('\r')))
+            t = QLatin1Char('"') + t.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        return t;
     };
     QStringList head;
-    for (int c : cols) head << cell(ds.fieldName(c));
+    for (const QString& t : s.titles)
+        head << cell(t);
     out << head.join(QLatin1Char(',')) << "\r\n";
-    for (int r = 0; r < ds.recordCount(); ++r) {
+    for (int r = 0; r < s.ds->recordCount(); ++r) {
         QStringList line;
-        for (int c : cols) line << cell(DatasetModel::displayText(ds.value(r, c)));
+        for (int c : s.columns)
+            line << cell(DatasetModel::displayText(s.ds->value(r, c)));
         out << line.join(QLatin1Char(',')) << "\r\n";
     }
     out.flush();
-    if (!f.commit()) return f.errorString();
+    if (out.status() != QTextStream::Ok || !f.commit()) return f.errorString();
     return {};
 }
 
+// Display width in character cells: Chinese characters take two.
+int cellWidth(const QString& t) {
+    int w = 0;
+    for (QChar ch : t)
+        w += ch.unicode() >= 0x2E80 ? 2 : 1;
+    return w;
+}
+
+QString sheetName(const QString& path) {
+    QString n = QFileInfo(path).completeBaseName();
+    for (QChar bad : QStringLiteral("[]:*?/\\"))
+        n.remove(bad);
+    n = n.trimmed().left(31);
+    return n.isEmpty() ? QStringLiteral("Sheet1") : n;
+}
+
+// Writes the workbook to `file`; empty text on success.
+QString writeXlsxTo(const Sheet& s, const QString& file, const QString& name) {
+    lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
+    if (!wb) return QStringLiteral("无法创建工作簿");
+    lxw_worksheet* ws = workbook_add_worksheet(wb, name.toUtf8().constData());
+    if (!ws) ws = workbook_add_worksheet(wb, nullptr);
+    lxw_format* head = workbook_add_format(wb);
+    format_set_bold(head);
+    format_set_align(head, LXW_ALIGN_CENTER);
+    lxw_format* money = workbook_add_format(wb);
+    format_set_num_format(money, "0.00");
+    lxw_format* date = workbook_add_format(wb);
+    format_set_num_format(date, "yyyy-mm-dd");
+    lxw_format* whole = workbook_add_format(wb);
+    format_set_num_format(whole, "0");
+
+    QList<int> widths;
+    for (int i = 0; i < s.titles.size(); ++i) {
+        worksheet_write_string(ws, 0, lxw_col_t(i), s.titles.at(i).toUtf8().constData(), head);
+        widths << cellWidth(s.titles.at(i));
+    }
+    const int rows = qMin(s.ds->recordCount(), int(LXW_ROW_MAX) - 1);
+    for (int r = 0; r < rows; ++r) {
+        const lxw_row_t row = lxw_row_t(r + 1);
+        for (int i = 0; i < s.columns.size(); ++i) {
+            const lxw_col_t col = lxw_col_t(i);
+            const QVariant v = s.ds->value(r, s.columns.at(i));
+            if (!v.isValid() || v.isNull()) continue;
+            QString shown = DatasetModel::displayText(v);
+            const int type = v.typeId();
+            if (type == qMetaTypeId<Money>()) {
+                worksheet_write_number(ws, row, col, double(v.value<Money>().cents()) / 100, money);
+            } else if (type == QMetaType::QDate && v.toDate().year() >= 1900) {
+                const QDate d = v.toDate();
+                lxw_datetime dt = {d.year(), d.month(), d.day(), 0, 0, 0};
+                worksheet_write_datetime(ws, row, col, &dt, date);
+            } else if ((type == QMetaType::LongLong || type == QMetaType::Int) &&
+                       qAbs(v.toLongLong()) < (1LL << 53)) {
+                worksheet_write_number(ws, row, col, double(v.toLongLong()), whole);
+            } else if (type == QMetaType::Double) {
+                worksheet_write_number(ws, row, col, v.toDouble(), nullptr);
+            } else {
+                // Cells hold at most 32767 characters.
+                shown = shown.left(32767);
+                worksheet_write_string(ws, row, col, shown.toUtf8().constData(), nullptr);
+            }
+            widths[i] = qMax(widths[i], cellWidth(shown));
+        }
+    }
+    for (int i = 0; i < widths.size(); ++i)
+        worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), qBound(6, widths.at(i) + 2, 60), nullptr);
+    worksheet_freeze_panes(ws, 1, 0);
+    const lxw_error err = workbook_close(wb);
+    if (err != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(err));
+    return {};
+}
+
+QString writeXlsx(const Sheet& s, const QString& path) {
+    // Written beside the target under a temporary name, then renamed over it in one step.
+    const QFileInfo target(path);
+    QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
+                       QStringLiteral(".XXXXXX"));
+    if (!tmp.open()) return tmp.errorString();
+    const QString tmpName = tmp.fileName();
+    tmp.close();
+    QString err = writeXlsxTo(s, tmpName, sheetName(path));
+    if (err.isEmpty()) {
+        QFile written(tmpName);
+        if (written.open(QIODevice::ReadWrite)) {
+            ::fsync(written.handle());
+            written.close();
+        }
+        if (std::rename(QFile::encodeName(tmpName).constData(),
+                        QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+            err = QString::fromLocal8Bit(std::strerror(errno));
+        else
+            tmp.setAutoRemove(false);
+    }
+    return err; // on failure the temporary file goes with `tmp`
+}
+
+bool isCsv(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+QString xlsxFilter() {
+    return QStringLiteral("Excel 工作簿 (*.xlsx)");
+}
+QString csvFilter() {
+    return QStringLiteral("CSV 文件 (*.csv)");
+}
+
+QString exportPath(const QString& chosen, const QString& selectedFilter) {
+    const QString suffix = QFileInfo(chosen).suffix().toLower();
+    if (suffix == QLatin1String("xlsx") || suffix == QLatin1String("csv")) return chosen;
+    return chosen + (selectedFilter == csvFilter() ? QStringLiteral(".csv") : QStringLiteral(".xlsx"));
+}
+
+QString writeGrid(const ListGrid& grid, const QString& path) {
+    const Sheet s = sheetOf(grid);
+    return isCsv(path) ? writeCsv(s, path) : writeXlsx(s, path);
+}
+
 void exportGrid(AppContext& ctx, QWidget* parent, const ListGrid& grid, const QString& suggestedName) {
-    const QString path = ctx.files.saveFile(parent, QStringLiteral("导出"), suggestedName,
-                                            QStringLiteral("CSV 文件 (*.csv)"));
-    if (path.isEmpty()) return;
+    if (!grid.dataset().isOpen()) return;
+    QString filter = xlsxFilter();
+    const QString suggested = suggestedName.isEmpty() ? QString() : exportPath(suggestedName);
+    const QString chosen = ctx.files.saveFile(parent, QStringLiteral("导出"), suggested,
+                                              xlsxFilter() + QStringLiteral(";;") + csvFilter(), &filter);
+    if (chosen.isEmpty()) return;
+    const QString path = exportPath(chosen, filter);
     const QString err = writeGrid(grid, path);
-    if (!err.isEmpty()) ctx.messages.hint(QStringLiteral("无法写入文件“%1”：%2").arg(path, err));
+    if (!err.isEmpty()) {
+        ctx.messages.hint(QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), err));
+        return;
+    }
+    ctx.messages.success(QStringLiteral("已导出 %1 条记录到文件“%2”。")
+                             .arg(grid.dataset().recordCount())
+                             .arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace exporting

@@ -1,0 +1,165 @@
+#include "TestApp.h"
+#include "TestMain.h"
+
+#include "core/Money.h"
+#include "data/Dataset.h"
+#include "ui/Export.h"
+#include "ui/ListGrid.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+// A small book: Chinese text, amounts, dates, an empty cell and a comma that CSV must quote.
+void fill(TestApp& t) {
+    t.insert("其它收支", {{"日期", "2024-05-01"},
+                          {"收支项目", QStringLiteral("伙食费")},
+                          {"类型", QStringLiteral("收入")},
+                          {"金额", QVariant::fromValue(Money::fromCents(123450))},
+                          {"备注", QStringLiteral("五月,第一周\"早\"")}});
+    t.insert("其它收支", {{"日期", "2024-05-17"},
+                          {"收支项目", QStringLiteral("水电费")},
+                          {"类型", QStringLiteral("支出")},
+                          {"金额", QVariant::fromValue(Money::fromCents(-5))},
+                          {"备注", QVariant()}});
+}
+
+QByteArray unzipEntry(const QString& zip, const QString& entry) {
+    QProcess p;
+    p.start("unzip", {"-p", zip, entry});
+    p.waitForFinished();
+    return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+}
+
+QStringList filesIn(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class ExportTest : public QObject {
+    Q_OBJECT
+private slots:
+    void extensionFollowsTheChoice_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("no extension") << "/tmp/收支"
+                                      << ""
+                                      << "/tmp/收支.xlsx";
+        QTest::newRow("no extension, csv chosen") << "/tmp/收支" << exporting::csvFilter() << "/tmp/收支.csv";
+        QTest::newRow("xlsx") << "/tmp/a.xlsx" << exporting::csvFilter() << "/tmp/a.xlsx";
+        QTest::newRow("csv upper case") << "/tmp/a.CSV"
+                                        << ""
+                                        << "/tmp/a.CSV";
+        QTest::newRow("other extension") << "/tmp/a.2024"
+                                         << ""
+                                         << "/tmp/a.2024.xlsx";
+    }
+    void extensionFollowsTheChoice() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, filter);
+        QFETCH(QString, path);
+        QCOMPARE(exporting::exportPath(chosen, filter), path);
+    }
+
+    void xlsxHoldsTypedCells() {
+        if (QStandardPaths::findExecutable("unzip").isEmpty()) QSKIP("unzip is not installed");
+        TestApp t;
+        fill(t);
+        Dataset& ds = t.dm.ADODS_qtsz;
+        ds.open();
+        ListGrid grid(ds);
+        grid.setUpColumns({"编号", "类型"});
+        grid.horizontalHeader()->moveSection(grid.horizontalHeader()->visualIndex(ds.fieldIndex("金额")),
+                                             grid.horizontalHeader()->visualIndex(ds.fieldIndex("日期")) + 1);
+        const QString path = t.folder() + "/其它收支";
+        t.files.answers = {path};
+        exporting::exportGrid(*t.ctx, nullptr, grid, "其它收支");
+        QCOMPARE(filesIn(t.folder()).filter(".xlsx"), QStringList{"其它收支.xlsx"});
+        QCOMPARE(t.messages.log.size(), 1);
+        QCOMPARE(t.messages.log.first().kind, QStringLiteral("info"));
+
+        const QString file = path + ".xlsx";
+        const QString strings = QString::fromUtf8(unzipEntry(file, "xl/sharedStrings.xml"));
+        const QString sheet = QString::fromUtf8(unzipEntry(file, "xl/worksheets/sheet1.xml"));
+        const QString styles = QString::fromUtf8(unzipEntry(file, "xl/styles.xml"));
+        QVERIFY(!sheet.isEmpty());
+        for (const char* s : {"日期", "金额", "收支项目", "备注", "伙食费", "水电费", "五月,第一周\"早\""})
+            QVERIFY2(strings.contains(QString::fromUtf8(s)), s);
+        QVERIFY(!strings.contains("类型") && !strings.contains("收入")); // hidden column stays out
+        QVERIFY(!strings.contains("编号"));
+        QVERIFY(styles.contains("formatCode=\"0.00\""));
+        QVERIFY(styles.contains("formatCode=\"yyyy-mm-dd\""));
+        // Grid order: 日期, 金额, 收支项目, 备注. Dates and amounts are numbers, not texts.
+        QVERIFY(sheet.contains(QRegularExpression("<c r=\"A2\" s=\"\\d+\"><v>45413</v></c>")));
+        QVERIFY(sheet.contains(QRegularExpression("<c r=\"B2\" s=\"\\d+\"><v>1234.5</v></c>")));
+        QVERIFY(sheet.contains(QRegularExpression("<c r=\"B3\" s=\"\\d+\"><v>-0.05</v></c>")));
+        QVERIFY(sheet.contains(QRegularExpression("<c r=\"C2\" t=\"s\"><v>\\d+</v></c>")));
+        QVERIFY(!sheet.contains("r=\"D3\"")); // empty cell
+        QCOMPARE(sheet.count("<row "), 3);
+    }
+
+    void csvWithBom() {
+        TestApp t;
+        fill(t);
+        Dataset& ds = t.dm.ADODS_qtsz;
+        ds.open();
+        ListGrid grid(ds);
+        grid.setUpColumns({"编号"});
+        const QString path = t.folder() + "/收支.csv";
+        t.files.answers = {path};
+        exporting::exportGrid(*t.ctx, nullptr, grid, "收支");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(QString::fromUtf8(bytes.mid(3)),
+                 QStringLiteral("日期,收支项目,类型,金额,备注\r\n"
+                                "2024-05-01,伙食费,收入,1234.50,\"五月,第一周\"\"早\"\"\"\r\n"
+                                "2024-05-17,水电费,支出,-0.05,\r\n"));
+    }
+
+    // A file that cannot be written is reported; nothing half-written is left behind, and a file
+    // already there keeps its contents.
+    void unwritableFile() {
+        TestApp t;
+        fill(t);
+        Dataset& ds = t.dm.ADODS_qtsz;
+        ds.open();
+        ListGrid grid(ds);
+        grid.setUpColumns();
+        const QString out = t.folder() + "/out";
+        QDir().mkpath(out + "/busy.xlsx"); // a folder where the file should go
+        QDir().mkpath(out + "/busy.csv");
+        for (const QString& name : {QStringLiteral("busy.xlsx"), QStringLiteral("busy.csv")}) {
+            t.messages.clear();
+            t.files.answers = {out + "/" + name};
+            exporting::exportGrid(*t.ctx, nullptr, grid, "x");
+            QCOMPARE(t.messages.log.size(), 1);
+            QCOMPARE(t.messages.lastTitle(), QStringLiteral("提示信息"));
+            QVERIFY(t.messages.lastText().startsWith(QStringLiteral("无法写入文件")));
+            QCOMPARE(filesIn(out), (QStringList{"busy.csv", "busy.xlsx"}));
+        }
+        t.messages.clear();
+        t.files.answers = {t.folder() + "/no/such/folder/x.xlsx"};
+        exporting::exportGrid(*t.ctx, nullptr, grid, "x");
+        QCOMPARE(t.messages.log.size(), 1);
+
+        // Closed list: nothing asked, nothing written.
+        ds.close();
+        t.messages.clear();
+        t.files.answers = {out + "/closed.xlsx"};
+        exporting::exportGrid(*t.ctx, nullptr, grid, "x");
+        QVERIFY(t.messages.log.isEmpty());
+        QVERIFY(!QFile::exists(out + "/closed.xlsx"));
+    }
+};
+
+TAZUVE_TEST(ExportTest)
+#include "tst_export.moc"
