@@ -8,8 +8,8 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFrame>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -73,6 +73,7 @@ TyedasForm::TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent)
     auto date = [this](const char* name) {
         auto* d = new DateEdit(this);
         d->setObjectName(QLatin1String(name));
+        d->setMinimumWidth(150);
         return d;
     };
     auto setting = [this](const char* name, const QString& hint, std::function<void()> TyedasForm::*target) {
@@ -165,8 +166,12 @@ TyedasForm::TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent)
     fields->addWidget(memoLabel, row, 0);
     fields->addWidget(Memo1, row, 1, 1, 3);
 
-    auto* photoBox = new QGroupBox(QStringLiteral("（幼儿照片）"), this);
+    // A framed area with its caption inside: a group box title would clip the closing bracket.
+    auto* photoBox = new QFrame(this);
     photoBox->setObjectName(QStringLiteral("GroupBox1"));
+    photoBox->setFrameShape(QFrame::StyledPanel);
+    auto* photoCaption = new QLabel(QStringLiteral("（幼儿照片）"), photoBox);
+    photoCaption->setAlignment(Qt::AlignCenter);
     Image1 = new QLabel(photoBox);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setFixedSize(150, 190);
@@ -180,6 +185,7 @@ TyedasForm::TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent)
     for (QPushButton* b : {SpeedButton4, SpeedButton5})
         b->setAutoDefault(false);
     auto* photoLayout = new QVBoxLayout(photoBox);
+    photoLayout->addWidget(photoCaption);
     photoLayout->addWidget(Image1, 0, Qt::AlignHCenter);
     photoLayout->addWidget(SpeedButton4);
     photoLayout->addWidget(SpeedButton5);

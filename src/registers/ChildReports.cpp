@@ -12,6 +12,7 @@ Report TyejbqkreportForm::QuickRep1() const {
     r.paper = Report::Paper::A4Portrait;
     r.title = QStringLiteral("幼儿基本情况");
     r.rightHeader = QRLabel2;
+    r.pageNumbers = false; // the list has no page footer
     r.columns = {
         {QStringLiteral("学号"), QStringLiteral("学号"), 18, left, F::Text},
         {QStringLiteral("姓名"), QStringLiteral("姓名"), 18, left, F::Text},

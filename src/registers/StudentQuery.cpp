@@ -64,6 +64,7 @@ TxsdacxForm::TxsdacxForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ct
     auto date = [this](int n) {
         auto* d = new DateEdit(this);
         d->setObjectName(QStringLiteral("DateEdit%1").arg(n));
+        d->setMinimumWidth(d->fontMetrics().horizontalAdvance(d->placeholderText()) + 44);
         return d;
     };
 

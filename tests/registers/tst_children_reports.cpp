@@ -55,6 +55,7 @@ private slots:
                                           s("幸福路3号"), "5551234"}));
         QCOMPARE(rows.at(1).at(1), s("小刚"));
         QVERIFY(p.sizeMm.width() < p.sizeMm.height()); // A4 portrait
+        QVERIFY(p.itemsOf("page").isEmpty());          // and no page footer
     }
 
     void emptyRegisterPrintsTitleAndHeadings() {
