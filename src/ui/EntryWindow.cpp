@@ -7,11 +7,43 @@
 #include "ui/Guard.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 EntryWindow::EntryWindow(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+QLabel* EntryWindow::addField(QGridLayout* grid, int row, int col, const QString& caption, QWidget* field,
+                              Qt::Alignment labelAlign, int fieldSpan) {
+    auto* label = new QLabel(caption, this);
+    label->setAlignment(labelAlign);
+    entry::caption(label, field);
+    grid->addWidget(label, row, col * 2, labelAlign & Qt::AlignTop ? Qt::AlignTop : Qt::Alignment());
+    grid->addWidget(field, row, col * 2 + 1, 1, fieldSpan);
+    return label;
+}
+
+void EntryWindow::finishLayout(QLayout* content, QPushButton* save, QPushButton* cancel) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {save, cancel}) {
+        b->setMinimumWidth(88);
+        buttons->addWidget(b);
+    }
+    auto* body = new QVBoxLayout(this);
+    body->setContentsMargins(14, 14, 14, 12);
+    body->setSpacing(12);
+    body->addLayout(content);
+    body->addLayout(buttons);
+    body->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void EntryWindow::finishFields() {
@@ -20,6 +52,7 @@ void EntryWindow::finishFields() {
 
 bool EntryWindow::require(QLineEdit* edit, const QString& message) {
     if (!edit->text().trimmed().isEmpty()) return true;
+    reveal(edit);
     ctx_.messages.hint(message);
     edit->setFocus();
     return false;
@@ -27,20 +60,29 @@ bool EntryWindow::require(QLineEdit* edit, const QString& message) {
 
 bool EntryWindow::require(QComboBox* box, const QString& message) {
     if (!box->currentText().trimmed().isEmpty()) return true;
+    reveal(box);
     ctx_.messages.hint(message);
     box->setFocus();
     return false;
 }
 
 bool EntryWindow::validDates(std::initializer_list<std::pair<DateEdit*, QString>> boxes) {
-    for (const auto& [box, caption] : boxes)
-        if (!entry::checkDate(ctx_.messages, box, caption)) return false;
+    for (const auto& [box, caption] : boxes) {
+        if (box->isValidInput()) continue;
+        reveal(box);
+        entry::checkDate(ctx_.messages, box, caption);
+        return false;
+    }
     return true;
 }
 
 bool EntryWindow::validAmounts(std::initializer_list<std::pair<CurrencyEdit*, QString>> boxes) {
-    for (const auto& [box, caption] : boxes)
-        if (!entry::checkAmount(ctx_.messages, box, caption)) return false;
+    for (const auto& [box, caption] : boxes) {
+        if (box->isValidInput()) continue;
+        reveal(box);
+        entry::checkAmount(ctx_.messages, box, caption);
+        return false;
+    }
     return true;
 }
 
@@ -59,8 +101,52 @@ QVariant EntryWindow::value(const DateEdit* date) {
     return d.isValid() ? QVariant(dates::toText(d)) : QVariant();
 }
 
+QVariant EntryWindow::value(const CurrencyEdit* amount) {
+    return QVariant::fromValue(amount->value());
+}
+
+void EntryWindow::fill(QLineEdit* edit, const QVariant& v) {
+    edit->setText(v.isNull() ? QString() : v.toString());
+}
+void EntryWindow::fill(QComboBox* box, const QVariant& v) {
+    const int i = v.isNull() ? -1 : box->findText(v.toString(), Qt::MatchExactly);
+    box->setCurrentIndex(i);
+    if (i < 0 && box->isEditable()) box->setEditText(v.isNull() ? QString() : v.toString());
+}
+void EntryWindow::fill(QPlainTextEdit* memo, const QVariant& v) {
+    memo->setPlainText(v.isNull() ? QString() : v.toString());
+}
+void EntryWindow::fill(DateEdit* date, const QVariant& v) {
+    if (v.isNull())
+        date->setDate(QDate());
+    else
+        date->setDate(v.typeId() == QMetaType::QDate ? v.toDate() : dates::fromText(v.toString()));
+}
+void EntryWindow::fill(CurrencyEdit* amount, const QVariant& v) {
+    amount->setValue(v.typeId() == qMetaTypeId<Money>() ? v.value<Money>()
+                                                        : Money::parse(v.toString()).value_or(Money{}));
+}
+
+void EntryWindow::reveal(QWidget* field) {
+    for (QWidget* w = field; w && w != field->window(); w = w->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
+        if (!stack) continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(w);
+        else
+            stack->setCurrentWidget(w);
+    }
+}
+
 bool EntryWindow::change(const QString& sql, const QVariantMap& params) {
     return guarded(ctx_.messages, [&] { ctx_.dm.change(sql, params); });
+}
+
+bool EntryWindow::write(Dataset& list, const QString& sql, const QVariantMap& params) {
+    list.close();
+    const bool written = change(sql, params);
+    reopen(list);
+    return written;
 }
 
 bool EntryWindow::reopen(Dataset& ds) {

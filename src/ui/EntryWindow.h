@@ -8,7 +8,11 @@
 #include <utility>
 
 class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLayout;
 class QLineEdit;
+class QPushButton;
 class QPlainTextEdit;
 class DateEdit;
 class CurrencyEdit;
@@ -26,6 +30,15 @@ public:
     qint64 EditBh = 0;
 
 protected:
+    // Layout of the fields: a caption label (right-aligned, the field's buddy) and its field in
+    // column pair col of row; labelAlign for tall fields (memos) whose caption stands at the top;
+    // fieldSpan > 1 lets the field run over the following grid columns.
+    QLabel* addField(QGridLayout* grid, int row, int col, const QString& caption, QWidget* field,
+                     Qt::Alignment labelAlign = Qt::AlignRight | Qt::AlignVCenter, int fieldSpan = 1);
+    // The window's body: content above, the save and cancel buttons at the bottom right; the
+    // window takes the size its layout asks for.
+    void finishLayout(QLayout* content, QPushButton* save, QPushButton* cancel);
+
     // Call once the fields exist: installs Enter-as-Tab and the highlight on every field.
     void finishFields();
 
@@ -41,11 +54,28 @@ protected:
     static QString value(const QComboBox* box);
     static QString value(const QPlainTextEdit* memo);
     static QVariant value(const DateEdit* date);
+    // An amount, bound exactly (Money, never a double).
+    static QVariant value(const CurrencyEdit* amount);
+
+    // Filling the fields from a row: NULL gives an empty field; a pick list selects the entry equal
+    // to the stored text, or none when the text is not in the list.
+    static void fill(QLineEdit* edit, const QVariant& v);
+    static void fill(QComboBox* box, const QVariant& v);
+    static void fill(QPlainTextEdit* memo, const QVariant& v);
+    static void fill(DateEdit* date, const QVariant& v);
+    static void fill(CurrencyEdit* amount, const QVariant& v);
+
+    // Brings the page holding the field to the front (editors laid out on several pages).
+    static void reveal(QWidget* field);
 
     // Runs one statement on ADOQ_change; an engine refusal is shown and gives false.
     bool change(const QString& sql, const QVariantMap& params);
     // Reopens a list's dataset (its filter stays in force), on its first row.
     bool reopen(Dataset& ds);
+    // The save of an editor: closes the list's dataset, runs the statement, reopens the dataset.
+    // The list is read again also when the statement is refused, so it never stays empty behind
+    // the editor; the result tells whether the statement was written.
+    bool write(Dataset& list, const QString& sql, const QVariantMap& params);
 
     AppContext& ctx_;
 };

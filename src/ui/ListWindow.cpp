@@ -12,7 +12,8 @@
 
 ListWindow::ListWindow(AppContext& ctx, Dataset& ds, QWidget* parent)
     : QDialog(parent), ctx_(ctx), ds_(ds), DBGrid1(new ListGrid(ds, this)), toolBar_(new QToolBar(this)),
-      filterWidget_(new QWidget(this)), filterLayout_(new QHBoxLayout(filterWidget_)), body_(new QVBoxLayout(this)) {
+      filterWidget_(new QWidget(this)), filterLayout_(new QHBoxLayout(filterWidget_)),
+      body_(new QVBoxLayout(this)) {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     toolBar_->setObjectName(QStringLiteral("ToolBar1"));
@@ -24,14 +25,31 @@ ListWindow::ListWindow(AppContext& ctx, Dataset& ds, QWidget* parent)
     body_->addWidget(toolBar_);
     body_->addWidget(filterWidget_);
     body_->addWidget(DBGrid1, 1);
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, [this] {
-        if (hasRows()) modifyCurrent();
-    });
+    wireGrid(DBGrid1);
     resize(900, 560);
 }
 
-QToolButton* ListWindow::addToolButton(const QString& objectName, const QString& caption, QStyle::StandardPixmap icon,
-                                       std::function<void()> handler) {
+void ListWindow::wireGrid(ListGrid* grid) {
+    wired_ << grid;
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this, grid] {
+        if (grid == DBGrid1 && hasRows()) modifyCurrent();
+    });
+}
+
+void ListWindow::showGrid(ListGrid* grid) {
+    if (grid == DBGrid1) return;
+    if (!wired_.contains(grid)) wireGrid(grid);
+    ListGrid* old = DBGrid1;
+    body_->replaceWidget(old, grid);
+    old->hide();
+    old->setObjectName(QString());
+    grid->setObjectName(QStringLiteral("DBGrid1"));
+    grid->show();
+    DBGrid1 = grid;
+}
+
+QToolButton* ListWindow::addToolButton(const QString& objectName, const QString& caption,
+                                       QStyle::StandardPixmap icon, std::function<void()> handler) {
     auto* b = new QToolButton(toolBar_);
     b->setObjectName(objectName);
     b->setText(caption);
@@ -44,27 +62,37 @@ QToolButton* ListWindow::addToolButton(const QString& objectName, const QString&
     return b;
 }
 
-void ListWindow::addToolSeparator() { toolBar_->addSeparator(); }
+void ListWindow::addToolSeparator() {
+    toolBar_->addSeparator();
+}
 
 QHBoxLayout* ListWindow::filterBar() {
     filterWidget_->show();
     return filterLayout_;
 }
 
+void ListWindow::setUpColumns(const QStringList& hidden, const QHash<QString, int>& widths) {
+    QStringList h = hidden;
+    if (!h.contains(QStringLiteral("编号"))) h << QStringLiteral("编号");
+    DBGrid1->setUpColumns(h, widths);
+}
+
 bool ListWindow::openDataset() {
-    return guarded(ctx_.messages, [this] { ds_.open(); });
+    return guarded(ctx_.messages, [this] { dataset().open(); });
 }
 
 void ListWindow::deleteCurrent() {
     if (!hasRows()) return;
     if (!ctx_.messages.confirmDelete()) return;
-    guarded(ctx_.messages, [this] { ds_.remove(); });
+    guarded(ctx_.messages, [this] { dataset().remove(); });
 }
 
 void ListWindow::printReport(Report report) {
-    report.leftHeader = QStringLiteral("打印时间：") + dates::toText(ctx_.today()) + QStringLiteral("  ");
-    if (!ds_.isOpen()) return;
-    ctx_.preview.preview(layoutReport(report, ds_));
+    // The print time stands at the right under the title; the left header stays free for the
+    // report's own label (a class, a period).
+    report.rightHeader = QStringLiteral("打印时间：") + dates::toText(ctx_.today()) + QStringLiteral("  ");
+    if (!dataset().isOpen()) return;
+    ctx_.preview.preview(layoutReport(report, dataset()));
 }
 
 void ListWindow::exportRows(const QString& suggestedName) {
@@ -72,8 +100,8 @@ void ListWindow::exportRows(const QString& suggestedName) {
 }
 
 void ListWindow::leave() {
-    ds_.setFiltered(false);
-    ds_.close();
+    dataset().setFiltered(false);
+    dataset().close();
 }
 
 void ListWindow::done(int r) {

@@ -21,10 +21,11 @@ class ListWindow : public QDialog {
 public:
     ListWindow(AppContext& ctx, Dataset& ds, QWidget* parent = nullptr);
 
-    Dataset& dataset() const { return ds_; }
+    // The dataset of the grid shown (ds_ unless the window has switched grids).
+    Dataset& dataset() const { return DBGrid1->dataset(); }
     ListGrid* grid() const { return DBGrid1; }
     // Open and holding at least one visible row.
-    bool hasRows() const { return ds_.isOpen() && ds_.recordCount() > 0; }
+    bool hasRows() const { return dataset().isOpen() && dataset().recordCount() > 0; }
 
 protected:
     QToolButton* addToolButton(const QString& objectName, const QString& caption, QStyle::StandardPixmap icon,
@@ -37,11 +38,19 @@ protected:
     // What a double click does ("修改" in every list).
     virtual void modifyCurrent() {}
 
+    // For a list that shows one of several registers: puts grid in the place of the one shown,
+    // so that the shared buttons, printing, export and closing work on its dataset.
+    void showGrid(ListGrid* grid);
+
     // Delete the current row after the question; silent on an empty list.
     void deleteCurrent();
     // Sets the print-time label ("打印时间：" + today + two spaces) and previews the report.
     void printReport(Report report);
     void exportRows(const QString& suggestedName);
+
+    // The column set-up of the list: the key 编号 and the named columns hidden, the given widths
+    // (px); kept for every reopening of the dataset.
+    void setUpColumns(const QStringList& hidden = {}, const QHash<QString, int>& widths = {});
 
     // Opens the dataset (engine errors shown); true when open.
     bool openDataset();
@@ -55,8 +64,10 @@ protected:
 
 private:
     void leave();
+    void wireGrid(ListGrid* grid);
     QToolBar* toolBar_;
     QWidget* filterWidget_;
     QHBoxLayout* filterLayout_;
     QVBoxLayout* body_;
+    QList<ListGrid*> wired_;
 };
