@@ -1,0 +1,125 @@
+#include "registers/BasicSettingsWindow.h"
+
+#include "registers/ClassEditor.h"
+#include "registers/FeeStandardEditor.h"
+#include "registers/SalaryStandardEditor.h"
+#include "ui/Guard.h"
+
+#include <QCloseEvent>
+
+namespace {
+const char* const kCaptions[3] = {"班级设置", "收费标准设置", "工资标准设置"};
+}
+
+TjbszForm::TjbszForm(AppContext& ctx, TbjszForm& classEditor, TsfbzszForm& feeEditor, TgzbzForm& salaryEditor,
+                     QWidget* parent)
+    : ListWindow(ctx, ctx.dm.ADODS_bj, parent), classEditor_(classEditor), feeEditor_(feeEditor),
+      salaryEditor_(salaryEditor) {
+    setObjectName(QStringLiteral("TjbszForm"));
+    setWindowTitle(QStringLiteral("基本数据设置"));
+    // One grid per register, so each keeps its own column set-up; the one of the kind is shown.
+    grids_[0] = DBGrid1;
+    grids_[1] = new ListGrid(ctx.dm.ADODS_sfbz, this);
+    grids_[2] = new ListGrid(ctx.dm.ADODS_gzbz, this);
+    for (ListGrid* g : {grids_[1], grids_[2]}) {
+        g->setObjectName(QString());
+        g->hide();
+    }
+    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder,
+                  [this] { SpeedButton1Click(); });
+    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView,
+                  [this] { SpeedButton2Click(); });
+    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
+                  [this] { SpeedButton3Click(); });
+    addToolSeparator();
+    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
+                  [this] { reject(); });
+    resize(760, 460);
+}
+
+Dataset& TjbszForm::kindDataset(int kind) const {
+    return grids_[kind - 1]->dataset();
+}
+
+bool TjbszForm::prepare() {
+    return prepareKind(1);
+}
+
+bool TjbszForm::prepareKind(int kind) {
+    if (kind < 1 || kind > 3) return false;
+    Dataset& ds = kindDataset(kind);
+    if (!guarded(ctx_.messages, [&] {
+            ds.close();
+            ds.open();
+        }))
+        return false;
+    showGrid(grids_[kind - 1]);
+    setUpColumns();
+    SettingKind = kind;
+    setWindowTitle(QString::fromUtf8(kCaptions[kind - 1]));
+    return true;
+}
+
+void TjbszForm::ShowKind(int kind) {
+    if (prepareKind(kind)) ctx_.modal.exec(*this);
+}
+
+void TjbszForm::SpeedButton1Click() {
+    switch (SettingKind) {
+    case 1:
+        classEditor_.prepareAdd();
+        ctx_.modal.exec(classEditor_);
+        break;
+    case 2:
+        feeEditor_.prepareAdd();
+        ctx_.modal.exec(feeEditor_);
+        break;
+    case 3:
+        salaryEditor_.prepareAdd();
+        ctx_.modal.exec(salaryEditor_);
+        break;
+    default:
+        break;
+    }
+}
+
+void TjbszForm::SpeedButton2Click() {
+    if (SettingKind == 0 || !hasRows()) return;
+    const Dataset& ds = dataset();
+    switch (SettingKind) {
+    case 1:
+        classEditor_.prepareEdit(ds);
+        ctx_.modal.exec(classEditor_);
+        break;
+    case 2:
+        feeEditor_.prepareEdit(ds);
+        ctx_.modal.exec(feeEditor_);
+        break;
+    case 3:
+        salaryEditor_.prepareEdit(ds);
+        ctx_.modal.exec(salaryEditor_);
+        break;
+    default:
+        break;
+    }
+}
+
+void TjbszForm::SpeedButton3Click() {
+    if (SettingKind == 0) return;
+    deleteCurrent();
+}
+
+void TjbszForm::closeRegisters() {
+    for (ListGrid* g : grids_)
+        g->dataset().close();
+}
+
+void TjbszForm::done(int r) {
+    ListWindow::done(r);
+    closeRegisters();
+}
+
+void TjbszForm::closeEvent(QCloseEvent* e) {
+    ListWindow::closeEvent(e);
+    closeRegisters();
+}

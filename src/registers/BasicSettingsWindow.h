@@ -1,0 +1,45 @@
+#pragma once
+
+#include "ui/ListWindow.h"
+
+class TbjszForm;
+class TsfbzszForm;
+class TgzbzForm;
+
+// The one list window of the three small registers: classes (kind 1), fee standards (kind 2)
+// and salary standards (kind 3), each with its own editor.
+class TjbszForm : public ListWindow {
+    Q_OBJECT
+public:
+    TjbszForm(AppContext& ctx, TbjszForm& classEditor, TsfbzszForm& feeEditor, TgzbzForm& salaryEditor,
+              QWidget* parent = nullptr);
+
+    // The main window's opener of "班级设置": the classes, ready to be shown.
+    bool prepare();
+    // Opens the kind's register and shows it in the grid with the kind's caption; false (message
+    // shown) when its dataset could not be opened.
+    bool prepareKind(int kind);
+    // Opens the kind's register and shows the window modally; returns when it is closed.
+    void ShowKind(int kind);
+
+    // 0 until the window is first opened.
+    int SettingKind = 0;
+
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+
+protected:
+    void modifyCurrent() override { SpeedButton2Click(); }
+    void done(int r) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    Dataset& kindDataset(int kind) const;
+    void closeRegisters();
+
+    TbjszForm& classEditor_;
+    TsfbzszForm& feeEditor_;
+    TgzbzForm& salaryEditor_;
+    ListGrid* grids_[3];
+};
