@@ -4,7 +4,6 @@
 #include "registers/ChildEditor.h"
 #include "registers/ChildReports.h"
 #include "registers/ChildrenList.h"
-#include "registers/RegisterWindows.h"
 #include "registers/StudentQuery.h"
 
 #include <memory>
@@ -19,7 +18,8 @@ struct ChildrenWindows {
           yeda(std::make_unique<TyedaForm>(ctx, *yedas, *xsdacx, *plcz, *basicReport)) {}
 
     // The setting buttons open their registers as the main window does, without a permission test.
-    void wire(AppContext& ctx, BasicRegisterWindows& r) {
+    // Registers is the basic register windows (classes and standards list jbsz, introducers jsrxx).
+    template <class Registers> void wire(AppContext& ctx, Registers& r) {
         yedas->openClasses = [&r] { r.jbsz->ShowKind(1); };
         yedas->openStandards = [&r] { r.jbsz->ShowKind(2); };
         yedas->openIntroducers = [&ctx, &r] {
