@@ -1,0 +1,59 @@
+#include "registers/IntroducerList.h"
+
+#include "registers/IntroducerEditor.h"
+#include "registers/IntroducerReport.h"
+
+TjsrxxForm::TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent)
+    : ListWindow(ctx, ctx.dm.ADODS_jsr, parent), editor_(editor) {
+    setObjectName(QStringLiteral("TjsrxxForm"));
+    setWindowTitle(QStringLiteral("介绍人信息"));
+    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder,
+                  [this] { SpeedButton1Click(); });
+    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView,
+                  [this] { SpeedButton2Click(); });
+    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
+                  [this] { SpeedButton3Click(); });
+    addToolSeparator();
+    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), QStyle::SP_FileDialogContentsView,
+                  [this] { SpeedButton4Click(); });
+    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
+                  [this] { SpeedButton5Click(); });
+    addToolSeparator();
+    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
+                  [this] { reject(); });
+    resize(820, 500);
+}
+
+bool TjsrxxForm::prepare() {
+    ds_.close();
+    if (!openDataset()) return false;
+    setUpColumns({}, {{QStringLiteral("姓名"), 100},
+                      {QStringLiteral("性别"), 50},
+                      {QStringLiteral("联系电话"), 130},
+                      {QStringLiteral("家庭住址"), 240},
+                      {QStringLiteral("备注"), 240}});
+    return true;
+}
+
+void TjsrxxForm::SpeedButton1Click() {
+    editor_.prepareAdd();
+    ctx_.modal.exec(editor_);
+}
+
+void TjsrxxForm::SpeedButton2Click() {
+    if (!hasRows()) return;
+    editor_.prepareEdit(ds_);
+    ctx_.modal.exec(editor_);
+}
+
+void TjsrxxForm::SpeedButton3Click() {
+    deleteCurrent();
+}
+
+void TjsrxxForm::SpeedButton4Click() {
+    printReport(TjsrreportForm::QuickRep1());
+}
+
+void TjsrxxForm::SpeedButton5Click() {
+    exportRows(QStringLiteral("介绍人信息"));
+}

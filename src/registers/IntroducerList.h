@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/ListWindow.h"
+
+class TjsrszForm;
+
+// The introducers: all of them, added, changed, deleted, printed and exported here.
+class TjsrxxForm : public ListWindow {
+    Q_OBJECT
+public:
+    TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent = nullptr);
+
+    // The opener (main window and child record editor alike): ADODS_jsr open, columns set up.
+    bool prepare();
+
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click();
+
+protected:
+    void modifyCurrent() override { SpeedButton2Click(); }
+
+private:
+    TjsrszForm& editor_;
+};
