@@ -62,7 +62,7 @@ void ListGrid::setUpColumns(const QStringList& hidden, const QHash<QString, int>
     widths_ = widths;
     for (int c = 0; c < model_->columnCount(); ++c) {
         const QString name = ds_.fieldName(c);
-        setColumnHidden(c, name == QLatin1String("编号") || hidden.contains(name));
+        setColumnHidden(c, name == QStringLiteral("编号") || hidden.contains(name));
         if (widths.contains(name))
             setColumnWidth(c, widths.value(name));
         else
