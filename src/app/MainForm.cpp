@@ -93,7 +93,7 @@ public:
         setMovement(QListView::Static);
         setResizeMode(QListView::Adjust);
         setIconSize(QSize(36, 36));
-        setGridSize(QSize(112, 72));
+        setGridSize(QSize(112, 66));
         setWordWrap(true);
         setSpacing(2);
         setFrameShape(QFrame::NoFrame);
@@ -248,7 +248,7 @@ void TmainForm::buildOutlookBar() {
             auto* item =
                 new QListWidgetItem(artwork::commandIcon(u(e.glyph), g.colour, 36), u(e.caption), list);
             item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            item->setSizeHint(QSize(108, 68));
+            item->setSizeHint(QSize(108, 62));
         }
         const int group = gi++;
         list->run = [this, group](int row) { outlookItem(group, row); };

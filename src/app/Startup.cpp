@@ -38,6 +38,11 @@ private:
 void installModules(Shell&) {}
 
 int runProgram(QApplication& app) {
+    BoxMessages messages;
+    return runProgram(app, app.arguments(), messages);
+}
+
+int runProgram(QApplication& app, const QStringList& arguments, Messages& messages) {
     app.setApplicationName(QStringLiteral("tazuvell"));
     app.setApplicationDisplayName(QStringLiteral("Vetrio幼儿园管理系统"));
     // The program ends when the sign-in window closes, not when some window happens to be the last.
@@ -53,9 +58,8 @@ int runProgram(QApplication& app) {
     QPointer<TsplashForm> splash = new TsplashForm;
     splash->showNow();
 
-    const AppPaths paths = AppPaths::fromArguments(app.arguments());
+    const AppPaths paths = AppPaths::fromArguments(arguments);
     const Settings settings(paths.settingsFile());
-    BoxMessages messages;
     DMForm dm;
     try {
         dm.openDatabase(paths.dataFile(), settings.databasePassword());

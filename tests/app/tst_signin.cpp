@@ -44,6 +44,20 @@ private slots:
         QCOMPARE(login.BitBtn2->text(), QStringLiteral("关闭系统"));
     }
 
+    void enterInThePasswordBoxSignsIn() {
+        ShellApp a;
+        TLoginForm& login = *a.shell.login;
+        login.show();
+        login.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&login));
+        login.Edit1->setFocus();
+        QTest::keyClicks(login.Edit1, "7305");
+        QTest::keyClick(login.Edit1, Qt::Key_Return);
+        QVERIFY(a.t.messages.log.isEmpty());
+        QVERIFY(!login.isVisible());
+        QVERIFY(a.shell.main->isVisible());
+    }
+
     void superUserWithInitialPasswordSetsUpTheMainWindow() {
         ShellApp a;
         a.t.dm.mainADOC.exec(QStringLiteral("update [用户信息] set [用户名称]='阳光幼儿园'"));
