@@ -3,6 +3,7 @@
 
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -178,6 +179,29 @@ private slots:
         QCOMPARE(k.t.scalar(s("select [学生姓名] from [幼儿收退费] where [学号]='007'")).toString(),
                  s("小明"));
         QCOMPARE(k.t.scalar(s("select [学生姓名] from [学生体检] where [学号]='007'")).toString(), s("小明"));
+    }
+
+    void exportWritesTheRowsShown() {
+        Kids k;
+        k.child(s("小明"), s("大班"), {{s("照片"), "/photos/a.jpg"}});
+        k.child(s("小红"), s("小班"));
+        k.child(s("明明"), s("小班"));
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        f.Edit1->setText(s("明"));
+        f.BitBtn1->click();
+        const QString path = k.t.folder() + "/children.csv";
+        k.t.files.answers = {path};
+        f.findChild<QToolButton*>("SpeedButton5")->click();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.first().startsWith(s("学号,姓名,")));
+        QVERIFY(!lines.first().contains(s("照片")));
+        QVERIFY(!lines.first().contains(s("编号")));
+        QVERIFY(!lines.join("").contains("a.jpg"));
     }
 
     void closingRemovesFilterAndClosesDataset() {
