@@ -1,0 +1,60 @@
+#include "registers/StaffList.h"
+
+#include "registers/StaffEditor.h"
+#include "registers/StaffReport.h"
+
+TjgdazlForm::TjgdazlForm(AppContext& ctx, TjgzlForm& editor, QWidget* parent)
+    : ListWindow(ctx, ctx.dm.ADODS_jsda, parent), editor_(editor) {
+    setObjectName(QStringLiteral("TjgdazlForm"));
+    setWindowTitle(QStringLiteral("教工档案资料"));
+    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder,
+                  [this] { SpeedButton1Click(); });
+    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView,
+                  [this] { SpeedButton2Click(); });
+    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
+                  [this] { SpeedButton3Click(); });
+    addToolSeparator();
+    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), QStyle::SP_FileDialogContentsView,
+                  [this] { SpeedButton4Click(); });
+    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
+                  [this] { SpeedButton5Click(); });
+    addToolSeparator();
+    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
+                  [this] { reject(); });
+    resize(980, 560);
+}
+
+bool TjgdazlForm::prepare() {
+    ds_.close();
+    if (!openDataset()) return false;
+    setUpColumns({}, {{QStringLiteral("工号"), 70},
+                      {QStringLiteral("姓名"), 80},
+                      {QStringLiteral("性别"), 50},
+                      {QStringLiteral("出生日期"), 96},
+                      {QStringLiteral("入园日期"), 96},
+                      {QStringLiteral("家庭住址"), 200},
+                      {QStringLiteral("个人简介"), 200},
+                      {QStringLiteral("论文"), 200}});
+    return true;
+}
+
+void TjgdazlForm::SpeedButton1Click() {
+    if (editor_.prepareAdd()) ctx_.modal.exec(editor_);
+}
+
+void TjgdazlForm::SpeedButton2Click() {
+    if (!hasRows()) return;
+    if (editor_.prepareEdit(ds_)) ctx_.modal.exec(editor_);
+}
+
+void TjgdazlForm::SpeedButton3Click() {
+    deleteCurrent();
+}
+
+void TjgdazlForm::SpeedButton4Click() {
+    printReport(TjsdareportForm::QuickRep1());
+}
+
+void TjgdazlForm::SpeedButton5Click() {
+    exportRows(QStringLiteral("教工档案资料"));
+}
