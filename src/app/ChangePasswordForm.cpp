@@ -88,5 +88,9 @@ void TchangemmForm::BitBtn1Click() {
             QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
             {{QStringLiteral("czmm"), password::hash(newPassword)}, {QStringLiteral("czry"), operator_}});
     });
-    if (saved) accept();
+    if (!saved) return;
+    // Neither password stays in the hidden window.
+    Edit1->clear();
+    Edit2->clear();
+    accept();
 }

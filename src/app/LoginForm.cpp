@@ -147,6 +147,8 @@ void TLoginForm::signedIn() {
         splash_ = nullptr;
     }
     hide();
+    // The typed password has done its work; it is not kept in the hidden window for the run.
+    Edit1->clear();
     ctx_.signedInOperator = SignedInOperator;
 
     QString name, picture;

@@ -103,5 +103,6 @@ void TreloginForm::BitBtn1Click() {
     }
     ctx_.signedInOperator = name;
     if (main_) main_->setOperatorName(name);
+    Edit1->clear();
     accept();
 }

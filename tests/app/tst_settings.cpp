@@ -94,6 +94,7 @@ private slots:
             w.Edit2->setText("  neu 1  ");
             w.BitBtn1->click();
             QVERIFY(!w.isVisible());
+            QVERIFY(w.Edit1->text().isEmpty() && w.Edit2->text().isEmpty());
         });
         a.shell.main->ToolButton1Click();
         QVERIFY(a.t.messages.log.isEmpty());

@@ -76,6 +76,7 @@ private slots:
         QCOMPARE(main.panelText(1), QStringLiteral(" 操作人员：超级用户"));
         QCOMPARE(main.panelText(2), QStringLiteral(" 本软件使用单位：阳光幼儿园"));
         QVERIFY(a.t.dm.mainADOC.isOpen());
+        QVERIFY(login.Edit1->text().isEmpty()); // the password is not kept
     }
 
     void wrongPasswordThenRightOneKeepsTheSplashUntilSuccess() {
