@@ -34,7 +34,7 @@ TjbszForm::TjbszForm(AppContext& ctx, TbjszForm& classEditor, TsfbzszForm& feeEd
     addToolSeparator();
     addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
                   [this] { reject(); });
-    resize(760, 460);
+    resize(900, 480);
 }
 
 Dataset& TjbszForm::kindDataset(int kind) const {
@@ -54,7 +54,12 @@ bool TjbszForm::prepareKind(int kind) {
         }))
         return false;
     showGrid(grids_[kind - 1]);
-    setUpColumns();
+    if (kind == 1)
+        setUpColumns({}, {{QStringLiteral("班级名称"), 140},
+                          {QStringLiteral("班主任"), 110},
+                          {QStringLiteral("简要描述"), 420}});
+    else
+        setUpColumns({}, {{QStringLiteral("标准名称"), 140}});
     SettingKind = kind;
     setWindowTitle(QString::fromUtf8(kCaptions[kind - 1]));
     return true;

@@ -265,6 +265,26 @@ private slots:
         QVERIFY(!t.dm.ADODS_gzbz.isOpen());
     }
 
+    void enterMovesOnExceptInTheDescription() {
+        TestApp t;
+        BasicRegisterWindows w(*t.ctx);
+        TbjszForm& e = *w.bjsz;
+        e.prepareAdd();
+        e.show();
+        e.Edit1->setFocus();
+        QTest::keyClick(e.Edit1, Qt::Key_Return);
+        QCOMPARE(e.focusWidget(), e.Edit2);
+        QTest::keyClick(e.Edit2, Qt::Key_Return);
+        QCOMPARE(e.focusWidget(), e.Memo1);
+        QTest::keyClicks(e.Memo1, "a");
+        QTest::keyClick(e.Memo1, Qt::Key_Return);
+        QTest::keyClicks(e.Memo1, "b");
+        QCOMPARE(e.focusWidget(), e.Memo1);
+        QCOMPARE(e.Memo1->toPlainText(), QStringLiteral("a\nb"));
+        e.hide();
+        QCOMPARE(t.count("班级"), 0);
+    }
+
     void refusedStatementKeepsEditorOpen() {
         TestApp t;
         BasicRegisterWindows w(*t.ctx);
