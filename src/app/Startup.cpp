@@ -3,6 +3,7 @@
 #include "app/InputMethod.h"
 #include "app/LoginForm.h"
 #include "app/MainForm.h"
+#include "app/Modules.h"
 #include "app/Shell.h"
 #include "app/SplashForm.h"
 #include "app/WindowLook.h"
@@ -14,6 +15,7 @@
 #include "ui/AppContext.h"
 #include "ui/Messages.h"
 #include "ui/ModalHost.h"
+#include "ui/PreviewWindowHost.h"
 
 #include <QApplication>
 #include <QFont>
@@ -21,30 +23,15 @@
 #include <QPointer>
 #include <QTranslator>
 
-namespace {
-
-// Stands in until the print preview window is part of the installation.
-class PendingPreviewHost : public PreviewHost {
-public:
-    explicit PendingPreviewHost(Messages& messages) : messages_(messages) {}
-    void preview(const PageStore&) override { messages_.success(QStringLiteral("打印预览尚未安装。")); }
-
-private:
-    Messages& messages_;
-};
-
-} // namespace
-
-void installModules(Shell&) {}
-
 int runProgram(QApplication& app) {
     BoxMessages messages;
     return runProgram(app, app.arguments(), messages);
 }
 
 int runProgram(QApplication& app, const QStringList& arguments, Messages& messages) {
-    app.setApplicationName(QStringLiteral("tazuvell"));
-    app.setApplicationDisplayName(QStringLiteral("Vetrio幼儿园管理系统"));
+    // The name the desktop shows for the program. Not the display name: Qt would append that to
+    // every window title, and the system's titles stand exactly as they are.
+    app.setApplicationName(QStringLiteral("Vetrio幼儿园管理系统"));
     // The program ends when the sign-in window closes, not when some window happens to be the last.
     app.setQuitOnLastWindowClosed(false);
     QTranslator qtbase;
@@ -72,13 +59,13 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     Clock clock;
     ModalHost modal;
     FileChooser files;
-    PendingPreviewHost preview(messages);
+    WindowPreviewHost preview(messages, modal);
     AppContext ctx(dm, clock, messages, modal, files, preview, paths);
 
     int result = 0;
     {
         Shell shell(ctx, inputmethod::installed());
-        installModules(shell);
+        const auto modules = installModules(shell);
         shell.login->setSplash(splash);
         shell.applyInputMethodSetting();
         QObject::connect(shell.login.get(), &TLoginForm::programEnded, &app, [] { QApplication::quit(); });

@@ -11,7 +11,3 @@ int runProgram(QApplication& app);
 // The same with the given arguments, and the messages shown before any window exists going to
 // messages. A database that cannot be opened ends the run with a non-zero result.
 int runProgram(QApplication& app, const QStringList& arguments, Messages& messages);
-
-// Where the modules of the installation join the shell: their windows are made and registered
-// here, once, before the input-method setting is applied.
-void installModules(Shell& shell);
