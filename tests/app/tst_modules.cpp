@@ -1,0 +1,75 @@
+#include "ShellFixture.h"
+#include "TestMain.h"
+
+#include "app/Modules.h"
+
+#include <QAction>
+#include <QTest>
+
+// The installed modules open from the main window through the gate, prepared as their openers say.
+class ModulesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuEntriesOpenTheRegisters_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("classes") << "N9"
+                                 << "TjbszForm"
+                                 << "班级设置";
+        QTest::newRow("introducers") << "N10"
+                                     << "TjsrxxForm"
+                                     << "介绍人信息";
+        QTest::newRow("children") << "N11"
+                                  << "TyedaForm"
+                                  << "幼儿档案资料";
+        QTest::newRow("staff") << "N12"
+                               << "TjgdazlForm"
+                               << "教工档案资料";
+    }
+    void menuEntriesOpenTheRegisters() {
+        QFETCH(QString, entry);
+        QFETCH(QString, window);
+        QFETCH(QString, caption);
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        QString seenTitle;
+        a.t.modal.then([&](QDialog& d) {
+            seenTitle = d.windowTitle();
+            d.reject();
+        });
+        a.shell.main->findChild<QAction*>(entry)->trigger();
+        QCOMPARE(a.t.modal.shown, QStringList{window});
+        QVERIFY(a.t.messages.log.isEmpty());
+        QVERIFY(seenTitle.contains(caption));
+    }
+
+    void refusedOperatorSeesNoRegister() {
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        a.addOperator("王老师", "1", {{"幼儿档案资料", false}});
+        a.t.ctx->signedInOperator = "王老师";
+        a.shell.main->findChild<QAction*>("N11")->trigger();
+        QVERIFY(a.t.modal.shown.isEmpty());
+        QCOMPARE(a.t.messages.lastText(), QStringLiteral("对不起，你无权进行幼儿档案资料管理！"));
+        QVERIFY(!a.t.dm.ADODS_xsda.isOpen());
+    }
+
+    void childrenListOpensWithItsFilterCleared() {
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        a.t.insert("学生档案", {{"姓名", "小明"}, {"班级名称", "大班"}});
+        a.t.insert("学生档案", {{"姓名", "小红"}, {"班级名称", "小班"}});
+        int rows = -1;
+        a.t.modal.then([&](QDialog& d) {
+            rows = a.t.dm.ADODS_xsda.recordCount();
+            d.reject();
+        });
+        a.shell.main->findChild<QAction*>("N11")->trigger();
+        QCOMPARE(rows, 2);
+        QVERIFY(!a.t.dm.ADODS_xsda.isOpen()); // leaving the list closes its dataset
+    }
+};
+
+TAZUVE_TEST(ModulesTest)
+#include "tst_modules.moc"
