@@ -8,7 +8,8 @@
 #include <QVBoxLayout>
 
 TsplashForm::TsplashForm(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), Image1(new QLabel(this)) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      Image1(new QLabel(this)) {
     setObjectName(QStringLiteral("splashForm"));
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(artwork::splash());

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTranslator>
 
@@ -74,6 +75,8 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
         shell.login->show();
         shell.login->raise();
         shell.login->activateWindow();
+        // The first operator is already chosen: the password is what comes next.
+        shell.login->Edit1->setFocus();
         result = app.exec();
         dm.closeDatabase();
     }
