@@ -4,6 +4,9 @@
 #include "app/Modules.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 // The installed modules open from the main window through the gate, prepared as their openers say.
@@ -68,6 +71,23 @@ private slots:
         a.shell.main->findChild<QAction*>("N11")->trigger();
         QCOMPARE(rows, 2);
         QVERIFY(!a.t.dm.ADODS_xsda.isOpen()); // leaving the list closes its dataset
+    }
+
+    // Screen readers and automation find every input by the caption the operator reads.
+    void everyInputHasItsCaption() {
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        QStringList missing;
+        for (QWidget* w : a.shell.windows()) {
+            for (QWidget* f : w->findChildren<QWidget*>()) {
+                const bool input = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) ||
+                                   qobject_cast<QPlainTextEdit*>(f);
+                if (!input || qobject_cast<QComboBox*>(f->parentWidget())) continue;
+                if (f->accessibleName().trimmed().isEmpty())
+                    missing << w->objectName() + "." + f->objectName();
+            }
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
 };
 
