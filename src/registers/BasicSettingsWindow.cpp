@@ -25,15 +25,11 @@ TjbszForm::TjbszForm(AppContext& ctx, TbjszForm& classEditor, TsfbzszForm& feeEd
         g->setObjectName(QString());
         g->hide();
     }
-    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder,
-                  [this] { SpeedButton1Click(); });
-    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView,
-                  [this] { SpeedButton2Click(); });
-    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
-                  [this] { SpeedButton3Click(); });
+    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
+    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
+    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
     addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
-                  [this] { reject(); });
+    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("退出"), [this] { reject(); });
     resize(900, 480);
 }
 

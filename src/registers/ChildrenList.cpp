@@ -36,24 +36,18 @@ TyedaForm::TyedaForm(AppContext& ctx, TyedasForm& editor, TxsdacxForm& query, Tp
     setObjectName(QStringLiteral("TyedaForm"));
     setWindowTitle(QStringLiteral("幼儿档案资料"));
 
-    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder,
-                  [this] { SpeedButton1Click(); });
-    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView,
-                  [this] { SpeedButton2Click(); });
-    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
-                  [this] { SpeedButton3Click(); });
+    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
+    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
+    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
     addToolSeparator();
     addToolButton(QStringLiteral("SpeedButton7"), QStringLiteral("详细查询"),
-                  QStyle::SP_FileDialogContentsView, [this] { SpeedButton7Click(); });
-    addToolButton(QStringLiteral("SpeedButton8"), QStringLiteral("批量处理"), QStyle::SP_BrowserReload,
+                  [this] { SpeedButton7Click(); });
+    addToolButton(QStringLiteral("SpeedButton8"), QStringLiteral("批量处理"),
                   [this] { SpeedButton8Click(); });
     addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), QStyle::SP_DialogSaveButton,
-                  [this] { SpeedButton4Click(); });
-    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), QStyle::SP_DriveFDIcon,
-                  [this] { SpeedButton5Click(); });
-    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
-                  [this] { reject(); });
+    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), [this] { SpeedButton4Click(); });
+    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
+    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
 
     QHBoxLayout* bar = filterBar();
     ComboBox1 = new QComboBox(this);

@@ -7,20 +7,14 @@ TjsrxxForm::TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent)
     : ListWindow(ctx, ctx.dm.ADODS_jsr, parent), editor_(editor) {
     setObjectName(QStringLiteral("TjsrxxForm"));
     setWindowTitle(QStringLiteral("介绍人信息"));
-    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder,
-                  [this] { SpeedButton1Click(); });
-    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView,
-                  [this] { SpeedButton2Click(); });
-    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
-                  [this] { SpeedButton3Click(); });
+    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
+    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
+    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
     addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), QStyle::SP_FileDialogContentsView,
-                  [this] { SpeedButton4Click(); });
-    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
-                  [this] { SpeedButton5Click(); });
+    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), [this] { SpeedButton4Click(); });
+    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
     addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
-                  [this] { reject(); });
+    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
     resize(820, 500);
 }
 

@@ -7,20 +7,14 @@ TjgdazlForm::TjgdazlForm(AppContext& ctx, TjgzlForm& editor, QWidget* parent)
     : ListWindow(ctx, ctx.dm.ADODS_jsda, parent), editor_(editor) {
     setObjectName(QStringLiteral("TjgdazlForm"));
     setWindowTitle(QStringLiteral("教工档案资料"));
-    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder,
-                  [this] { SpeedButton1Click(); });
-    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView,
-                  [this] { SpeedButton2Click(); });
-    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), QStyle::SP_TrashIcon,
-                  [this] { SpeedButton3Click(); });
+    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
+    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
+    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
     addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), QStyle::SP_FileDialogContentsView,
-                  [this] { SpeedButton4Click(); });
-    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), QStyle::SP_DialogSaveButton,
-                  [this] { SpeedButton5Click(); });
+    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), [this] { SpeedButton4Click(); });
+    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
     addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), QStyle::SP_DialogCloseButton,
-                  [this] { reject(); });
+    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
     resize(980, 560);
 }
 

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -46,6 +47,26 @@ void ListWindow::showGrid(ListGrid* grid) {
     grid->setObjectName(QStringLiteral("DBGrid1"));
     grid->show();
     DBGrid1 = grid;
+}
+
+QStyle::StandardPixmap ListWindow::standardIcon(const QString& caption) {
+    static const QHash<QString, QStyle::StandardPixmap> icons = {
+        {QStringLiteral("增加"), QStyle::SP_FileDialogNewFolder},
+        {QStringLiteral("修改"), QStyle::SP_FileDialogDetailedView},
+        {QStringLiteral("删除"), QStyle::SP_TrashIcon},
+        {QStringLiteral("打印"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("导出"), QStyle::SP_DialogSaveButton},
+        {QStringLiteral("退出"), QStyle::SP_DialogCloseButton},
+        {QStringLiteral("查询"), QStyle::SP_FileDialogContentsView},
+        {QStringLiteral("详细查询"), QStyle::SP_FileDialogInfoView},
+        {QStringLiteral("批量处理"), QStyle::SP_BrowserReload},
+    };
+    return icons.value(caption, QStyle::SP_FileIcon);
+}
+
+QToolButton* ListWindow::addToolButton(const QString& objectName, const QString& caption,
+                                       std::function<void()> handler) {
+    return addToolButton(objectName, caption, standardIcon(caption), std::move(handler));
 }
 
 QToolButton* ListWindow::addToolButton(const QString& objectName, const QString& caption,

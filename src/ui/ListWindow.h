@@ -28,6 +28,11 @@ public:
     bool hasRows() const { return dataset().isOpen() && dataset().recordCount() > 0; }
 
 protected:
+    // A toolbar button with the picture every list shows for that caption (增加, 修改, 删除, 打印, 导出,
+    // 退出, 查询 …), so the same command looks the same in every window.
+    QToolButton* addToolButton(const QString& objectName, const QString& caption,
+                               std::function<void()> handler);
+    static QStyle::StandardPixmap standardIcon(const QString& caption);
     QToolButton* addToolButton(const QString& objectName, const QString& caption, QStyle::StandardPixmap icon,
                                std::function<void()> handler);
     void addToolSeparator();
