@@ -3,6 +3,7 @@
 #include "registers/ClassEditor.h"
 #include "registers/FeeStandardEditor.h"
 #include "registers/SalaryStandardEditor.h"
+#include "ui/DatasetModel.h"
 #include "ui/Guard.h"
 
 #include <QCloseEvent>
@@ -50,6 +51,9 @@ bool TjbszForm::prepareKind(int kind) {
         }))
         return false;
     showGrid(grids_[kind - 1]);
+    // DS_jbsz is the source of the grid shown, bound to the kind's register.
+    for (ListGrid* g : grids_)
+        g->datasetModel()->setObjectName(g == DBGrid1 ? QStringLiteral("DS_jbsz") : QString());
     if (kind == 1)
         setUpColumns({}, {{QStringLiteral("班级名称"), 140},
                           {QStringLiteral("班主任"), 110},

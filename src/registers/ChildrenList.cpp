@@ -5,6 +5,7 @@
 #include "registers/ChildEditor.h"
 #include "registers/ChildReports.h"
 #include "registers/StudentQuery.h"
+#include "ui/DatasetModel.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
 #include "ui/Openers.h"
@@ -35,6 +36,7 @@ TyedaForm::TyedaForm(AppContext& ctx, TyedasForm& editor, TxsdacxForm& query, Tp
       report_(report) {
     setObjectName(QStringLiteral("TyedaForm"));
     setWindowTitle(QStringLiteral("幼儿档案资料"));
+    DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_xsda"));
 
     addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
     addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });

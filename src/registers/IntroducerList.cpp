@@ -2,11 +2,13 @@
 
 #include "registers/IntroducerEditor.h"
 #include "registers/IntroducerReport.h"
+#include "ui/DatasetModel.h"
 
 TjsrxxForm::TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent)
     : ListWindow(ctx, ctx.dm.ADODS_jsr, parent), editor_(editor) {
     setObjectName(QStringLiteral("TjsrxxForm"));
     setWindowTitle(QStringLiteral("介绍人信息"));
+    DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_jsr"));
     addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
     addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
     addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
@@ -45,7 +47,7 @@ void TjsrxxForm::SpeedButton3Click() {
 }
 
 void TjsrxxForm::SpeedButton4Click() {
-    printReport(TjsrreportForm::QuickRep1());
+    printReport(TjsrreportForm::QuickRep1(), TjsrreportForm::caption());
 }
 
 void TjsrxxForm::SpeedButton5Click() {

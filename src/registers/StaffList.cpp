@@ -2,11 +2,13 @@
 
 #include "registers/StaffEditor.h"
 #include "registers/StaffReport.h"
+#include "ui/DatasetModel.h"
 
 TjgdazlForm::TjgdazlForm(AppContext& ctx, TjgzlForm& editor, QWidget* parent)
     : ListWindow(ctx, ctx.dm.ADODS_jsda, parent), editor_(editor) {
     setObjectName(QStringLiteral("TjgdazlForm"));
     setWindowTitle(QStringLiteral("教工档案资料"));
+    DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_jsda"));
     addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
     addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
     addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
@@ -46,7 +48,7 @@ void TjgdazlForm::SpeedButton3Click() {
 }
 
 void TjgdazlForm::SpeedButton4Click() {
-    printReport(TjsdareportForm::QuickRep1());
+    printReport(TjsdareportForm::QuickRep1(), TjsdareportForm::caption());
 }
 
 void TjgdazlForm::SpeedButton5Click() {

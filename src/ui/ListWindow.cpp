@@ -108,12 +108,14 @@ void ListWindow::deleteCurrent() {
     guarded(ctx_.messages, [this] { dataset().remove(); });
 }
 
-void ListWindow::printReport(Report report) {
+void ListWindow::printReport(Report report, const QString& documentName) {
     // The print time stands at the right under the title; the left header stays free for the
     // report's own label (a class, a period).
     report.rightHeader = QStringLiteral("打印时间：") + dates::toText(ctx_.today()) + QStringLiteral("  ");
     if (!dataset().isOpen()) return;
-    ctx_.preview.preview(layoutReport(report, dataset()));
+    PageStore pages = layoutReport(report, dataset());
+    if (!documentName.isEmpty()) pages.title = documentName;
+    ctx_.preview.preview(pages);
 }
 
 void ListWindow::exportRows(const QString& suggestedName) {

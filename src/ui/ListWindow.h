@@ -49,8 +49,9 @@ protected:
 
     // Delete the current row after the question; silent on an empty list.
     void deleteCurrent();
-    // Sets the print-time label ("打印时间：" + today + two spaces) and previews the report.
-    void printReport(Report report);
+    // Sets the print-time label ("打印时间：" + today + two spaces) and previews the report;
+    // documentName (the report window's caption) names the print job when given.
+    void printReport(Report report, const QString& documentName = QString());
     void exportRows(const QString& suggestedName);
 
     // The column set-up of the list: the key 编号 and the named columns hidden, the given widths

@@ -236,6 +236,10 @@ private slots:
         t.insert("收费标准", {{"标准名称", "全托"}, {"管理费", 5000}});
         QVERIFY(w.jbsz->prepareKind(1));
         QVERIFY(w.jbsz->prepareKind(2));
+        // DS_jbsz is the source of the grid shown, and only of that one.
+        const auto sources = w.jbsz->findChildren<QAbstractItemModel*>("DS_jbsz");
+        QCOMPARE(sources.size(), 1);
+        QCOMPARE(sources.first(), w.jbsz->grid()->model());
         w.jbsz->show();
         QString seen;
         t.modal.then([&](QDialog& d) {

@@ -54,6 +54,7 @@ private slots:
         QVERIFY(f.Edit1->text().isEmpty());
         QVERIFY(f.Edit2->text().isEmpty());
         ListGrid* g = f.grid();
+        QCOMPARE(f.findChild<QAbstractItemModel*>("DS_xsda"), g->model());
         QVERIFY(g->isColumnHidden(k.xsda().fieldIndex(s("编号"))));
         QVERIFY(g->isColumnHidden(k.xsda().fieldIndex(s("照片"))));
         QVERIFY(!g->isColumnHidden(k.xsda().fieldIndex(s("姓名"))));

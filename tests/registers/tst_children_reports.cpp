@@ -44,6 +44,7 @@ private slots:
 
         QCOMPARE(k.t.preview.captured.size(), 1);
         const PageStore& store = k.t.preview.captured.first();
+        QCOMPARE(store.title, s("幼儿基本情况报表"));
         QCOMPARE(store.pageCount(), 1);
         const Page& p = store.pages.first();
         QCOMPARE(p.texts("title"), QStringList{s("幼儿基本情况")});

@@ -165,6 +165,7 @@ private slots:
             QVERIFY(p.texts("page").isEmpty());
             rows += p.detailRows();
         }
+        QCOMPARE(s.title, QStringLiteral("介绍人信息报表"));
         QCOMPARE(s.pages[0].texts("title"), QStringList{"介绍人信息"});
         QCOMPARE(s.pages[0].texts("rightHeader"), QStringList{"打印时间：2024-05-17  "});
         QCOMPARE(rows.size(), 60);
@@ -204,6 +205,7 @@ private slots:
         TestApp t;
         BasicRegisterWindows w(*t.ctx);
         QVERIFY(w.jsrxx->prepare());
+        QCOMPARE(w.jsrxx->findChild<QAbstractItemModel*>("DS_jsr"), w.jsrxx->grid()->model());
         t.modal.then([](QDialog& d) { press(d, "SpeedButton6"); });
         t.ctx->modal.exec(*w.jsrxx);
         QVERIFY(!t.dm.ADODS_jsr.isOpen());

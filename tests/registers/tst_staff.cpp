@@ -303,6 +303,7 @@ private slots:
         QCOMPARE(t.preview.captured.size(), 1);
         const PageStore& s = t.preview.captured.first();
         QCOMPARE(s.pageCount(), 1);
+        QCOMPARE(s.title, QStringLiteral("教职工基本情况报表"));
         const Page& p = s.pages.first();
         QCOMPARE(p.texts("title"), QStringList{"教职工基本情况"});
         QCOMPARE(p.texts("rightHeader"), QStringList{"打印时间：2024-05-17  "});
@@ -317,6 +318,7 @@ private slots:
         TestApp t;
         BasicRegisterWindows w(*t.ctx);
         QVERIFY(w.jgdazl->prepare());
+        QCOMPARE(w.jgdazl->findChild<QAbstractItemModel*>("DS_jsda"), w.jgdazl->grid()->model());
         tap(*w.jgdazl, "SpeedButton2");
         tap(*w.jgdazl, "SpeedButton3");
         QVERIFY(t.modal.shown.isEmpty());
