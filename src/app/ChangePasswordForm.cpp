@@ -22,7 +22,7 @@ TchangemmForm::TchangemmForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
     for (QLineEdit* e : {Edit1, Edit2}) {
-        e->setEchoMode(QLineEdit::Password);
+        entry::passwordBox(e);
         e->setMinimumWidth(200);
     }
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确定"), this);

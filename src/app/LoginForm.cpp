@@ -30,7 +30,7 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
+    entry::passwordBox(Edit1);
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("用户登陆"),
                               this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

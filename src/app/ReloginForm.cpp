@@ -25,7 +25,7 @@ TreloginForm::TreloginForm(AppContext& ctx, TmainForm* mainForm, QWidget* parent
     ComboBox1->setMinimumWidth(200);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setEchoMode(QLineEdit::Password);
+    entry::passwordBox(Edit1);
     BitBtn1 =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("登录"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));

@@ -31,8 +31,9 @@ public:
         if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->view() && cb->view()->isVisible()) return false;
         if (QWidget* top = w->window()) {
             QWidget* next = w->nextInFocusChain();
-            while (next && next != w && (!next->isEnabled() || !next->isVisible() || next->focusPolicy() == Qt::NoFocus ||
-                                         !top->isAncestorOf(next)))
+            while (next && next != w &&
+                   (!next->isEnabled() || !next->isVisible() || next->focusPolicy() == Qt::NoFocus ||
+                    !top->isAncestorOf(next)))
                 next = next->nextInFocusChain();
             if (next && next != w) next->setFocus(Qt::TabFocusReason);
         }
@@ -89,6 +90,12 @@ void installHighlight(QWidget* window) {
     }
 }
 
+void passwordBox(QLineEdit* edit) {
+    edit->setEchoMode(QLineEdit::Password);
+    // The style's own mask is a bullet; operators are told their password shows as asterisks.
+    edit->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
+}
+
 QLabel* caption(QLabel* label, QWidget* field) {
     label->setBuddy(field);
     QString name = label->text();
@@ -101,7 +108,8 @@ bool checkDate(Messages& messages, DateEdit* edit, const QString& caption) {
     if (edit->isValidInput()) return true;
     QString c = caption;
     c.remove(QChar(0xFF1A)).remove(QLatin1Char(':'));
-    messages.hint(QStringLiteral("“%1”不是有效的日期，请按“年-月-日”（如 2024-05-17）输入！").arg(c.trimmed()));
+    messages.hint(
+        QStringLiteral("“%1”不是有效的日期，请按“年-月-日”（如 2024-05-17）输入！").arg(c.trimmed()));
     edit->setFocus();
     return false;
 }

@@ -4,6 +4,7 @@
 
 class QWidget;
 class QLabel;
+class QLineEdit;
 class Messages;
 class DateEdit;
 class CurrencyEdit;
@@ -19,6 +20,9 @@ inline void install(QWidget* window) {
     installHighlight(window);
 }
 
+// A password box: every typed character is shown as "*", whatever the style would draw.
+void passwordBox(QLineEdit* edit);
+
 // Makes label the caption of field (buddy and accessible name) and returns the label.
 QLabel* caption(QLabel* label, QWidget* field);
 
@@ -27,6 +31,8 @@ bool checkDate(Messages& messages, DateEdit* edit, const QString& caption);
 bool checkAmount(Messages& messages, CurrencyEdit* edit, const QString& caption);
 
 // Stored form of a text: leading and trailing spaces removed.
-inline QString stored(const QString& s) { return s.trimmed(); }
+inline QString stored(const QString& s) {
+    return s.trimmed();
+}
 
 } // namespace entry

@@ -1,7 +1,9 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "app/ChangePasswordForm.h"
 #include "app/MonthAges.h"
+#include "app/ReloginForm.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -183,6 +185,16 @@ private slots:
         a.shell.login->show();
         signIn(*a.shell.login, QStringLiteral("超级用户"), QStringLiteral("7305"));
         QCOMPARE(ageSeen, 1);
+    }
+
+    void everyPasswordBoxShowsAsterisks() {
+        ShellApp a;
+        for (QLineEdit* box : {a.shell.login->Edit1, a.shell.relogin->Edit1, a.shell.changemm->Edit1,
+                               a.shell.changemm->Edit2}) {
+            box->setText(QStringLiteral("7305 ab"));
+            QCOMPARE(box->displayText(), QStringLiteral("*******"));
+            QCOMPARE(box->text(), QStringLiteral("7305 ab"));
+        }
     }
 
     void closingTheSignInWindowClosesTheConnectionAndEndsTheRun() {
