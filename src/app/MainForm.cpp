@@ -140,7 +140,7 @@ void BackgroundImage::paintEvent(QPaintEvent*) {
 }
 
 TmainForm::TmainForm(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx), dispatcher_(ctx) {
-    setObjectName(QStringLiteral("mainForm"));
+    setObjectName(QStringLiteral("TmainForm"));
     setWindowTitle(titleFor(QString()));
     buildMenus();
     buildToolBar();

@@ -10,7 +10,7 @@
 TsplashForm::TsplashForm(QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       Image1(new QLabel(this)) {
-    setObjectName(QStringLiteral("splashForm"));
+    setObjectName(QStringLiteral("TsplashForm"));
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(artwork::splash());
     auto* layout = new QVBoxLayout(this);

@@ -83,6 +83,12 @@ private slots:
         QCOMPARE(m.StatusBar1->findChildren<QLabel*>().size(), 3);
     }
 
+    void everyWindowIsFoundByItsClassName() {
+        ShellApp a;
+        for (QWidget* w : a.shell.windows())
+            QCOMPARE(w->objectName(), QString::fromLatin1(w->metaObject()->className()));
+    }
+
     void superUserPassesEveryGateWithoutRights() {
         ShellApp a;
         QCOMPARE(a.t.count("工作人员操作权限"), 0);
