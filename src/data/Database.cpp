@@ -2,12 +2,25 @@
 
 #include "core/Dates.h"
 #include "core/Money.h"
+#include "data/SqlShape.h"
 
 #include <QDate>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <sqlcipher/sqlite3.h>
+
+// How one prepared statement's values are typed: the parameters written into or compared with a
+// money or date column, and the type of every result column.
+struct Statement::Typing {
+    struct Target {
+        FieldType type;
+        QString column;
+    };
+    QHash<QByteArray, Target> parameters; // ":name"
+    QVector<FieldType> results;
+};
 
 FieldType fieldTypeFromDeclared(const QString& declared) {
     const QString d = declared.trimmed().toUpper();
@@ -24,6 +37,63 @@ namespace {
 
 QString engineMessage(sqlite3* db) {
     return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+[[noreturn]] void refuse(const QString& column, const QVariant& v, const char* what) {
+    throw DbError(QStringLiteral("“%1”不是有效的%2，不能写入[%3]。")
+                      .arg(v.toString(), QString::fromUtf8(what), column));
+}
+
+// The stored form of a value for a money or date column: exact cents, yyyy-mm-dd, or NULL for
+// nothing. A plain number is an amount in yuan, as typed.
+QVariant columnForm(FieldType type, const QString& column, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    const int id = v.typeId();
+    if (type == FieldType::Money) {
+        if (id == qMetaTypeId<Money>()) return v;
+        switch (id) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Long:
+        case QMetaType::Short: {
+            const qlonglong yuan = v.toLongLong();
+            if (yuan > 90000000000000LL || yuan < -90000000000000LL) refuse(column, v, "金额");
+            return QVariant::fromValue(Money::fromCents(yuan * 100));
+        }
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            const double cents = v.toDouble() * 100;
+            const double whole = std::round(cents);
+            if (!std::isfinite(cents) || std::fabs(whole) > 9e15 ||
+                std::fabs(cents - whole) > 1e-6 * std::fmax(1.0, std::fabs(cents)))
+                refuse(column, v, "金额");
+            return QVariant::fromValue(Money::fromCents(qint64(whole)));
+        }
+        case QMetaType::QString:
+        case QMetaType::QByteArray: {
+            const QString text = v.toString();
+            if (text.trimmed().isEmpty()) return {};
+            if (const auto m = Money::parse(text)) return QVariant::fromValue(*m);
+            refuse(column, v, "金额");
+        }
+        default:
+            refuse(column, v, "金额");
+        }
+    }
+    if (type == FieldType::Date) {
+        if (id == QMetaType::QDate) return v.toDate().isValid() ? v : QVariant();
+        if (id == QMetaType::QDateTime) return v.toDateTime().date();
+        if (id == QMetaType::QString || id == QMetaType::QByteArray) {
+            const QString text = v.toString();
+            if (text.trimmed().isEmpty()) return {};
+            const QDate d = dates::fromText(text);
+            if (d.isValid()) return d;
+        }
+        refuse(column, v, "日期");
+    }
+    return v;
 }
 
 void bindValue(sqlite3_stmt* st, int idx, const QVariant& v) {
@@ -78,12 +148,16 @@ QVariant readValue(sqlite3_stmt* st, int i, FieldType type) {
     switch (type) {
     case FieldType::Money:
         if (storage == SQLITE_TEXT) {
-            const auto m = Money::parse(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+            const auto m =
+                Money::parse(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
             return m ? QVariant::fromValue(*m) : QVariant();
         }
+        if (storage == SQLITE_FLOAT) // total() and the like
+            return QVariant::fromValue(Money::fromCents(qint64(std::llround(sqlite3_column_double(st, i)))));
         return QVariant::fromValue(Money::fromCents(sqlite3_column_int64(st, i)));
     case FieldType::Date: {
-        const QDate d = dates::fromText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+        const QDate d =
+            dates::fromText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Boolean:
@@ -104,7 +178,8 @@ QVariant readValue(sqlite3_stmt* st, int i, FieldType type) {
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(st, i));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
     default:
         return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
                                           sqlite3_column_bytes(st, i)));
@@ -142,20 +217,35 @@ void execRaw(sqlite3* db, const char* sql) {
 
 // --- Statement ---------------------------------------------------------------------------
 
-Statement::Statement(Statement&& other) noexcept : db_(other.db_), stmt_(other.stmt_) { other.stmt_ = nullptr; }
+Statement::Statement(Database& db, sqlite3_stmt* stmt, std::shared_ptr<const Typing> typing)
+    : db_(&db), stmt_(stmt), typing_(std::move(typing)) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), typing_(std::move(other.typing_)) {
+    other.stmt_ = nullptr;
+}
 
 Statement::~Statement() {
     if (stmt_) sqlite3_finalize(stmt_);
 }
 
 void Statement::bind(const QString& name, const QVariant& value) {
-    QString n = name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name;
-    const int idx = sqlite3_bind_parameter_index(stmt_, n.toUtf8().constData());
-    if (idx > 0) bindValue(stmt_, idx, value);
+    const QByteArray n = (name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name).toUtf8();
+    const int idx = sqlite3_bind_parameter_index(stmt_, n.constData());
+    if (idx <= 0) return;
+    if (typing_) {
+        const auto target = typing_->parameters.constFind(n);
+        if (target != typing_->parameters.constEnd()) {
+            bindValue(stmt_, idx, columnForm(target->type, target->column, value));
+            return;
+        }
+    }
+    bindValue(stmt_, idx, value);
 }
 
 void Statement::bindAll(const QVariantMap& params) {
-    for (auto it = params.begin(); it != params.end(); ++it) bind(it.key(), it.value());
+    for (auto it = params.begin(); it != params.end(); ++it)
+        bind(it.key(), it.value());
 }
 
 int Statement::execute() {
@@ -180,15 +270,22 @@ bool Statement::step() {
     throw DbError(msg);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
-QString Statement::columnName(int i) const { return QString::fromUtf8(sqlite3_column_name(stmt_, i)); }
+QString Statement::columnName(int i) const {
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
 
 FieldType Statement::columnType(int i) const {
+    if (typing_ && i >= 0 && i < typing_->results.size()) return typing_->results[i];
     return fieldTypeFromDeclared(QString::fromUtf8(sqlite3_column_decltype(stmt_, i)));
 }
 
-QVariant Statement::column(int i) const { return readValue(stmt_, i, columnType(i)); }
+QVariant Statement::column(int i) const {
+    return readValue(stmt_, i, columnType(i));
+}
 
 void Statement::reset() {
     sqlite3_reset(stmt_);
@@ -197,7 +294,9 @@ void Statement::reset() {
 
 // --- Database -----------------------------------------------------------------------------
 
-Database::~Database() { close(); }
+Database::~Database() {
+    close();
+}
 
 void Database::setFile(const QString& path) {
     if (!isOpen()) file_ = path;
@@ -212,7 +311,9 @@ sqlite3* Database::handle() const {
     return db_;
 }
 
-void Database::fail() const { throw DbError(engineMessage(db_)); }
+void Database::fail() const {
+    throw DbError(engineMessage(db_));
+}
 
 void Database::open() {
     if (db_) return;
@@ -234,12 +335,16 @@ void Database::open() {
     }
     sqlite3_busy_timeout(db, 5000);
     db_ = db;
+    tableTypes_.clear();
+    typings_.clear();
 }
 
 void Database::close() {
     if (!db_) return;
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    tableTypes_.clear();
+    typings_.clear();
 }
 
 Statement Database::prepare(const QString& sql) {
@@ -247,7 +352,59 @@ Statement Database::prepare(const QString& sql) {
     const QByteArray s = sql.toUtf8();
     if (sqlite3_prepare_v2(handle(), s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK) fail();
     if (!st) throw DbError(QStringLiteral("空的SQL语句。"));
-    return Statement(*this, st);
+    return Statement(*this, st, typing(sql, st));
+}
+
+FieldType Database::columnType(const QString& table, const QString& column) {
+    auto it = tableTypes_.find(table);
+    if (it == tableTypes_.end()) {
+        QHash<QString, FieldType> types;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray q = QStringLiteral("PRAGMA table_info([%1])").arg(table).toUtf8();
+        if (sqlite3_prepare_v2(handle(), q.constData(), int(q.size()), &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                types.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                             fieldTypeFromDeclared(QString::fromUtf8(
+                                 reinterpret_cast<const char*>(sqlite3_column_text(st, 2)))));
+        }
+        sqlite3_finalize(st);
+        it = tableTypes_.insert(table, types);
+    }
+    return it->value(column, FieldType::Unknown);
+}
+
+std::shared_ptr<const Statement::Typing> Database::typing(const QString& sql, sqlite3_stmt* st) {
+    if (auto known = typings_.value(sql)) return known;
+    const sqlshape::Shape shape = sqlshape::analyse(sql);
+    auto resolve = [&](const sqlshape::ColumnRef& ref) {
+        if (!ref.table.isEmpty() && shape.tables.contains(ref.table))
+            return columnType(ref.table, ref.column);
+        for (const QString& t : shape.tables)
+            if (const FieldType f = columnType(t, ref.column); f != FieldType::Unknown) return f;
+        return FieldType::Unknown;
+    };
+    auto typing = std::make_shared<Statement::Typing>();
+    for (auto it = shape.parameter.begin(); it != shape.parameter.end(); ++it) {
+        const FieldType f = resolve(it.value());
+        if (f == FieldType::Money || f == FieldType::Date)
+            typing->parameters.insert(QByteArray(":") + it.key().toUtf8(), {f, it.value().column});
+    }
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i) {
+        const char* declared = sqlite3_column_decltype(st, i);
+        FieldType f = fieldTypeFromDeclared(QString::fromUtf8(declared));
+        if (!declared && i < shape.results.size()) {
+            // An expression: money when it only adds, negates or sums money columns.
+            const sqlshape::ExpressionParts parts = sqlshape::expressionParts(shape.results[i]);
+            bool money = parts.plainArithmetic && !parts.columns.isEmpty();
+            for (const auto& c : parts.columns)
+                money = money && resolve(c) == FieldType::Money;
+            if (money) f = FieldType::Money;
+        }
+        typing->results << f;
+    }
+    typings_.insert(sql, typing);
+    return typing;
 }
 
 int Database::exec(const QString& sql, const QVariantMap& params) {
@@ -268,15 +425,20 @@ QueryResult Database::select(const QString& sql, const QVariantMap& params) {
     while (st.step()) {
         QList<QVariant> row;
         row.reserve(n);
-        for (int i = 0; i < n; ++i) row << readValue(st.stmt_, i, r.types[i]);
+        for (int i = 0; i < n; ++i)
+            row << readValue(st.stmt_, i, r.types[i]);
         r.rows << row;
     }
     return r;
 }
 
-qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(handle()); }
+qint64 Database::lastInsertId() const {
+    return sqlite3_last_insert_rowid(handle());
+}
 
-bool Database::inTransaction() const { return db_ && sqlite3_get_autocommit(db_) == 0; }
+bool Database::inTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_) == 0;
+}
 
 void Database::createFile(const QString& path, const QString& key, const QStringList& statements) {
     if (QFileInfo::exists(path))
@@ -292,7 +454,8 @@ void Database::createFile(const QString& path, const QString& key, const QString
                         .toUtf8()
                         .constData());
         execRaw(db, "BEGIN;");
-        for (const QString& s : statements) execRaw(db, s.toUtf8().constData());
+        for (const QString& s : statements)
+            execRaw(db, s.toUtf8().constData());
         execRaw(db, "COMMIT;");
     } catch (...) {
         sqlite3_close_v2(db);

@@ -2,6 +2,7 @@
 
 #include "data/DbError.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,7 +34,9 @@ public:
     Statement& operator=(Statement&&) = delete;
     ~Statement();
 
-    // Binds by name (":bjmc" or "bjmc"); unknown names are ignored, values take their own type.
+    // Binds by name (":bjmc" or "bjmc"); unknown names are ignored. A value written into or compared
+    // with a money column is bound as exact cents and one for a date column as yyyy-mm-dd; what
+    // cannot be read so is refused with a DbError naming the column. Other values take their own type.
     void bind(const QString& name, const QVariant& value);
     void bindAll(const QVariantMap& params);
     // Runs a statement without a result to its end and resets it for the next use.
@@ -43,14 +46,18 @@ public:
     QVariant column(int i) const;
     int columnCount() const;
     QString columnName(int i) const;
+    // The declared type of a plain column; for an expression over money columns (a sum, a
+    // negation) Money as well.
     FieldType columnType(int i) const;
     void reset();
 
 private:
     friend class Database;
-    Statement(Database& db, sqlite3_stmt* stmt) : db_(&db), stmt_(stmt) {}
+    struct Typing;
+    Statement(Database& db, sqlite3_stmt* stmt, std::shared_ptr<const Typing> typing);
     Database* db_;
     sqlite3_stmt* stmt_;
+    std::shared_ptr<const Typing> typing_;
 };
 
 // The one connection to the data file ("mainADOC"). Everything engine-specific stays in here.
@@ -83,12 +90,18 @@ public:
 
     [[noreturn]] void fail() const;
 
+    // The declared type of a table's column (Unknown when there is no such column).
+    FieldType columnType(const QString& table, const QString& column);
+
 private:
     friend class Statement;
     sqlite3* handle() const;
+    std::shared_ptr<const Statement::Typing> typing(const QString& sql, sqlite3_stmt* st);
     QString file_;
     QString key_;
     sqlite3* db_ = nullptr;
+    QHash<QString, QHash<QString, FieldType>> tableTypes_;
+    QHash<QString, std::shared_ptr<const Statement::Typing>> typings_;
 };
 
 // Rolls back in its destructor unless commit() was called. Inside a running transaction it does nothing.

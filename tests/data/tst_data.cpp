@@ -17,7 +17,8 @@ private slots:
         QFile f(t.paths.dataFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(!f.read(16).startsWith("SQLite format 3"));
-        QCOMPARE(t.scalar("select count(*) from sqlite_master where type='table' and name<>'sqlite_sequence'").toInt(),
+        QCOMPARE(t.scalar("select count(*) from sqlite_master where type='table' and name<>'sqlite_sequence'")
+                     .toInt(),
                  21);
         QCOMPARE(t.count("用户信息"), 1);
         QCOMPARE(t.count("提醒设置"), 1);
@@ -25,7 +26,8 @@ private slots:
         QCOMPARE(t.scalar("select [操作人员] from [操作人员]").toString(), QStringLiteral("超级用户"));
         // Declared types carry money and dates.
         auto declared = [&](const QString& table, const QString& column) {
-            for (const auto& row : t.dm.mainADOC.select(QStringLiteral("pragma table_info([%1])").arg(table)).rows)
+            for (const auto& row :
+                 t.dm.mainADOC.select(QStringLiteral("pragma table_info([%1])").arg(table)).rows)
                 if (row.value(1).toString() == column) return row.value(2).toString();
             return QString();
         };
@@ -59,7 +61,8 @@ private slots:
 
     void filterMatchesLiterally() {
         TestApp t;
-        for (const char* n : {"小明", "明明", "小红", "50%_*", "O'Neil"}) t.insert("学生档案", {{"姓名", QString::fromUtf8(n)}});
+        for (const char* n : {"小明", "明明", "小红", "50%_*", "O'Neil"})
+            t.insert("学生档案", {{"姓名", QString::fromUtf8(n)}});
         Dataset& ds = t.dm.ADODS_xsda;
         ds.setFilter(Filter().addContains("姓名", "明"));
         ds.setFiltered(true);
@@ -90,7 +93,7 @@ private slots:
         ds.open();
         QCOMPARE(ds.recordCount(), 2);
         QCOMPARE(ds.field("日期").toDate(), QDate(2024, 5, 1));
-        QCOMPARE(ds.field("合计金额").value<Money>(), Money::fromCents(200));
+        QCOMPARE(ds.field("合计金额").value<Money>(), Money::fromCents(20000));
     }
 
     void editAppendRemoveWriteThrough() {
@@ -103,7 +106,8 @@ private slots:
         ds.post();
         const qint64 key = ds.field("编号").toLongLong();
         QVERIFY(key > 0);
-        QCOMPARE(t.scalar("select [班主任] from [班级] where [编号]=:k", {{"k", key}}).toString(), QStringLiteral("王老师"));
+        QCOMPARE(t.scalar("select [班主任] from [班级] where [编号]=:k", {{"k", key}}).toString(),
+                 QStringLiteral("王老师"));
         ds.edit();
         ds.setField("班主任", "李老师");
         ds.post();
@@ -128,6 +132,95 @@ private slots:
         QVERIFY(t.dm.ADODS_sfbz.field("保教费").isNull());
     }
 
+    // Whatever is bound for a money or date column is stored in the column's one form, or refused.
+    void valuesTakeTheirColumnsForm_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("bound");
+        QTest::addColumn<QVariant>("stored"); // invalid: refused
+
+        const QVariant refused;
+        QTest::newRow("money int is yuan") << "合计金额" << QVariant(100) << QVariant(10000LL);
+        QTest::newRow("money double") << "合计金额" << QVariant(12.5) << QVariant(1250LL);
+        QTest::newRow("money double sum") << "合计金额" << QVariant(0.1 + 0.2) << QVariant(30LL);
+        QTest::newRow("money text") << "合计金额" << QVariant("1,234.05") << QVariant(123405LL);
+        QTest::newRow("money Money") << "合计金额" << QVariant::fromValue(Money::fromCents(-5))
+                                     << QVariant(-5LL);
+        QTest::newRow("money null") << "合计金额" << QVariant() << QVariant("NULL");
+        QTest::newRow("money empty text") << "合计金额" << QVariant("  ") << QVariant("NULL");
+        QTest::newRow("money bad text") << "合计金额" << QVariant("12元") << refused;
+        QTest::newRow("money three decimals") << "合计金额" << QVariant(12.345) << refused;
+        QTest::newRow("money bool") << "合计金额" << QVariant(true) << refused;
+        QTest::newRow("date text unpadded") << "日期" << QVariant("2024-5-1") << QVariant("2024-05-01");
+        QTest::newRow("date QDate") << "日期" << QVariant(QDate(2024, 12, 31)) << QVariant("2024-12-31");
+        QTest::newRow("date null") << "日期" << QVariant() << QVariant("NULL");
+        QTest::newRow("date no such day") << "日期" << QVariant("2024-02-30") << refused;
+        QTest::newRow("date words") << "日期" << QVariant("昨天") << refused;
+        QTest::newRow("date number") << "日期" << QVariant(20240501) << refused;
+        QTest::newRow("text untouched") << "备注" << QVariant("2024-5-1") << QVariant("2024-5-1");
+    }
+    void valuesTakeTheirColumnsForm() {
+        QFETCH(QString, column);
+        QFETCH(QVariant, bound);
+        QFETCH(QVariant, stored);
+        TestApp t;
+        const QString insert = QStringLiteral("insert into [幼儿收退费] ([%1]) values (:v)").arg(column);
+        if (!stored.isValid()) {
+            try {
+                t.dm.change(insert, {{"v", bound}});
+                QFAIL("accepted");
+            } catch (const DbError& e) {
+                QVERIFY2(e.message().contains(QLatin1Char('[') + column + QLatin1Char(']')),
+                         qPrintable(e.message()));
+            }
+            QCOMPARE(t.count("幼儿收退费"), 0);
+            return;
+        }
+        t.dm.change(insert, {{"v", bound}});
+        const QString raw = QStringLiteral("select coalesce([%1],'NULL') from [幼儿收退费]").arg(column);
+        QCOMPARE(t.scalar(raw), stored);
+        // The same conversion holds for updates and for comparisons.
+        t.dm.change(QStringLiteral("update [幼儿收退费] set [%1]=:v where [%1] is not null").arg(column),
+                    {{"v", bound}});
+        QCOMPARE(t.scalar(raw), stored);
+        if (stored != QVariant("NULL"))
+            QCOMPARE(t.scalar(QStringLiteral("select count(*) from [幼儿收退费] where [%1]=:v").arg(column),
+                              {{"v", bound}})
+                         .toInt(),
+                     1);
+    }
+
+    // Sums, negations and copies of money stay exact amounts; counts stay counts.
+    void expressionsOverMoneyAreMoney() {
+        TestApp t;
+        for (const char* m : {"12.30", "0.05", "1000.00"})
+            t.dm.change("insert into [幼儿收退费] ([日期],[合计金额],[退费]) values (:rq,:hjje,:tf)",
+                        {{"rq", "2024-05-01"}, {"hjje", m}, {"tf", "1.00"}});
+        auto money = [&](const char* sql, const QVariantMap& params = {}) {
+            const QVariant v = t.scalar(QString::fromUtf8(sql), params);
+            return v.typeId() == qMetaTypeId<Money>() ? v.value<Money>().toString()
+                                                      : QStringLiteral("not money");
+        };
+        QCOMPARE(money("select sum([合计金额]) from [幼儿收退费]"), QStringLiteral("1012.35"));
+        QCOMPARE(money("select total([合计金额]) as [s] from [幼儿收退费]"), QStringLiteral("1012.35"));
+        QCOMPARE(money("select -[合计金额] from [幼儿收退费] where [合计金额]=:m", {{"m", "0.05"}}),
+                 QStringLiteral("-0.05"));
+        QCOMPARE(money("select coalesce(sum([合计金额]-[退费]),0) from [幼儿收退费]"),
+                 QStringLiteral("1009.35"));
+        QCOMPARE(money("select max(a.[合计金额]) from [幼儿收退费] a"), QStringLiteral("1000.00"));
+        QCOMPARE(
+            money("select case when [合计金额]>100 then [合计金额] else -[合计金额] end from [幼儿收退费] "
+                  "order by [合计金额] desc"),
+            QStringLiteral("1000.00"));
+        QCOMPARE(t.scalar("select count([合计金额]) from [幼儿收退费]"), QVariant(3LL));
+        QCOMPARE(money("select [合计金额]||'元' from [幼儿收退费]"), QStringLiteral("not money"));
+
+        // insert … select copies cents as they are, with the sign the statement gives.
+        t.dm.change("insert into [收支日记帐] ([日期],[金额],[备注]) select [日期],-[合计金额],'x' from "
+                    "[幼儿收退费]");
+        QCOMPARE(money("select sum([金额]) from [收支日记帐]"), QStringLiteral("-1012.35"));
+        QCOMPARE(t.scalar("select min([金额])*1 from [收支日记帐]"), QVariant(-100000LL));
+    }
+
     void fieldWithoutRowIsNull() {
         TestApp t;
         Dataset& q = t.dm.ADOQ_findgzqx;
@@ -142,7 +235,10 @@ private slots:
     void cachedUpdatesWriteTogether() {
         TestApp t;
         for (const auto& e : schema::rightsCatalogue())
-            t.insert("工作人员操作权限", {{"操作人员", "张三"}, {"系统功能类别", e.category}, {"系统功能名称", e.function}, {"操作权限", false}});
+            t.insert("工作人员操作权限", {{"操作人员", "张三"},
+                                          {"系统功能类别", e.category},
+                                          {"系统功能名称", e.function},
+                                          {"操作权限", false}});
         Dataset& q = t.dm.ADOQ_czqx;
         q.setParam("czry", "张三");
         q.open();
@@ -171,7 +267,8 @@ private slots:
         TestApp t;
         {
             Transaction tr(t.dm.mainADOC);
-            Statement st = t.dm.mainADOC.prepare("insert into [学生档案] ([姓名],[出生年月]) values (:xm,:csny)");
+            Statement st =
+                t.dm.mainADOC.prepare("insert into [学生档案] ([姓名],[出生年月]) values (:xm,:csny)");
             for (int i = 0; i < 10000; ++i) {
                 st.bind("xm", QStringLiteral("儿童%1").arg(i));
                 st.bind("csny", QDate(2020, 1, 1).addDays(i % 1000));
