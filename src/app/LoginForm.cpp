@@ -149,7 +149,6 @@ void TLoginForm::signedIn() {
     hide();
     // The typed password has done its work; it is not kept in the hidden window for the run.
     Edit1->clear();
-    ctx_.signedInOperator = SignedInOperator;
 
     QString name, picture;
     Dataset& info = ctx_.dm.ADODS_userinfo;
@@ -161,12 +160,12 @@ void TLoginForm::signedIn() {
         picture = info.text(QStringLiteral("图片路径"));
         info.close();
     });
-    ctx_.kindergartenName = name;
+    // The main window's title and status bar follow the session.
+    ctx_.session.setKindergartenName(name);
+    ctx_.session.setOperator(SignedInOperator);
     if (main_) {
-        main_->setKindergartenName(name);
         // A missing or unreadable picture leaves the built-in one, without a message.
         if (!picture.isEmpty() && QFileInfo(picture).isFile()) main_->setBackgroundFile(picture);
-        main_->setOperatorName(SignedInOperator);
         main_->showMaximized();
     }
     guarded(ctx_.messages, [&] { updateMonthAges(ctx_.dm, ctx_.today()); });

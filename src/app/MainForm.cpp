@@ -7,10 +7,12 @@
 #include "app/ReloginForm.h"
 #include "app/SrfForm.h"
 #include "app/UserInfoForm.h"
+#include "data/Catalogue.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,61 +27,80 @@
 namespace {
 
 struct Entry {
-    const char* component;
-    const char* caption;
-    const char* glyph;
+    QString component;
+    QString caption;
+    QString glyph;
 };
 
 struct Group {
-    const char* menu;
-    const char* caption;
-    const char* list; // the outlook bar's list of this group
+    QString menu;
+    QString caption;
+    QString list; // the outlook bar's list of this group
     QColor colour;
     QList<Entry> entries;
 };
 
-const QList<Group>& groups() {
-    static const QList<Group> g = {
-        {"N1",
-         "基本数据",
-         "fcOutlookBar1OutlookList1",
-         QColor(52, 120, 200),
-         {{"N8", "幼儿园设置", "园"},
-          {"N9", "班级设置", "班"},
-          {"N10", "介绍人信息", "介"},
-          {"N11", "幼儿档案资料", "幼"},
-          {"N12", "教工档案资料", "教"}}},
-        {"N2",
-         "日常操作",
-         "fcOutlookBar1OutlookList2",
-         QColor(46, 150, 88),
-         {{"N13", "幼儿收退费", "费"},
-          {"N32", "幼儿体检", "检"},
-          {"N14", "支付工资", "薪"},
-          {"N15", "借贷登记", "借"},
-          {"N16", "支付佣金", "佣"},
-          {"N17", "其它收支", "收"},
-          {"N3", "日常工作", "日"}}},
-        {"N4",
-         "系统维护",
-         "fcOutlookBar1OutlookList4",
-         QColor(136, 86, 180),
-         {{"N24", "操作权限", "权"},
-          {"N25", "数据备份", "备"},
-          {"N26", "数据恢复", "恢"},
-          {"N27", "数据压缩", "压"},
-          {"N28", "数据清理", "清"}}},
-        {"N5",
-         "关于",
-         "fcOutlookBar1OutlookList5",
-         QColor(96, 112, 140),
-         {{"N29", "版权信息", "版"}, {"N31", "系统介绍", "介"}}},
+// The menu component and picture of every command a menu shows, by caption. The gated ones are
+// grouped by their category in the rights catalogue, in its order; "收支日记帐" is on the
+// toolbar only.
+const QHash<QString, std::pair<const char*, const char*>>& menuEntries() {
+    static const QHash<QString, std::pair<const char*, const char*>> e = {
+        {QStringLiteral("幼儿园设置"), {"N8", "园"}},    {QStringLiteral("班级设置"), {"N9", "班"}},
+        {QStringLiteral("介绍人信息"), {"N10", "介"}},   {QStringLiteral("幼儿档案资料"), {"N11", "幼"}},
+        {QStringLiteral("教工档案资料"), {"N12", "教"}}, {QStringLiteral("幼儿收退费"), {"N13", "费"}},
+        {QStringLiteral("幼儿体检"), {"N32", "检"}},     {QStringLiteral("支付工资"), {"N14", "薪"}},
+        {QStringLiteral("借贷登记"), {"N15", "借"}},     {QStringLiteral("支付佣金"), {"N16", "佣"}},
+        {QStringLiteral("其它收支"), {"N17", "收"}},     {QStringLiteral("日常工作"), {"N3", "日"}},
+        {QStringLiteral("操作权限"), {"N24", "权"}},     {QStringLiteral("数据备份"), {"N25", "备"}},
+        {QStringLiteral("数据恢复"), {"N26", "恢"}},     {QStringLiteral("数据压缩"), {"N27", "压"}},
+        {QStringLiteral("数据清理"), {"N28", "清"}},
     };
+    return e;
+}
+
+const QList<Group>& groups() {
+    static const QList<Group> g = [] {
+        QList<Group> out = {
+            {QStringLiteral("N1"),
+             QStringLiteral("基本数据"),
+             QStringLiteral("fcOutlookBar1OutlookList1"),
+             QColor(52, 120, 200),
+             {}},
+            {QStringLiteral("N2"),
+             QStringLiteral("日常操作"),
+             QStringLiteral("fcOutlookBar1OutlookList2"),
+             QColor(46, 150, 88),
+             {}},
+            {QStringLiteral("N4"),
+             QStringLiteral("系统维护"),
+             QStringLiteral("fcOutlookBar1OutlookList4"),
+             QColor(136, 86, 180),
+             {}},
+        };
+        for (const catalogue::Function& f : catalogue::functions()) {
+            const auto entry = menuEntries().constFind(f.name);
+            if (entry == menuEntries().constEnd()) continue;
+            for (Group& group : out)
+                if (group.caption == f.category)
+                    group.entries.append(
+                        {QString::fromUtf8(entry->first), f.name, QString::fromUtf8(entry->second)});
+        }
+        out.append({QStringLiteral("N5"),
+                    QStringLiteral("关于"),
+                    QStringLiteral("fcOutlookBar1OutlookList5"),
+                    QColor(96, 112, 140),
+                    {{QStringLiteral("N29"), QStringLiteral("版权信息"), QStringLiteral("版")},
+                     {QStringLiteral("N31"), QStringLiteral("系统介绍"), QStringLiteral("介")}}});
+        return out;
+    }();
     return g;
 }
 
 QString u(const char* s) {
     return QString::fromUtf8(s);
+}
+const QString& u(const QString& s) {
+    return s;
 }
 
 // The outlook bar's entry lists: a click or Enter runs the entry.
@@ -163,6 +184,8 @@ TmainForm::TmainForm(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ct
     setCentralWidget(centre);
 
     buildStatusBar();
+    connect(&ctx_.session, &Session::kindergartenNameChanged, this, &TmainForm::showKindergartenName);
+    connect(&ctx_.session, &Session::operatorChanged, this, &TmainForm::showOperatorName);
     resize(1024, 768);
 }
 
@@ -276,12 +299,12 @@ void TmainForm::buildStatusBar() {
     }
 }
 
-void TmainForm::setKindergartenName(const QString& name) {
+void TmainForm::showKindergartenName(const QString& name) {
     setWindowTitle(titleFor(name));
     panels_[2]->setText(QStringLiteral(" 本软件使用单位：") + name);
 }
 
-void TmainForm::setOperatorName(const QString& name) {
+void TmainForm::showOperatorName(const QString& name) {
     panels_[1]->setText(QStringLiteral(" 操作人员：") + name);
 }
 
@@ -316,7 +339,7 @@ void TmainForm::showNotInstalled() {
 }
 
 void TmainForm::command(const QString& caption) {
-    if (gatedFunctions().contains(caption)) {
+    if (catalogue::find(caption)) {
         dispatcher_.open(caption);
         return;
     }
@@ -326,7 +349,7 @@ void TmainForm::command(const QString& caption) {
         else
             showNotInstalled();
     } else if (caption == QStringLiteral("更改密码")) {
-        if (windows_.changemm) windows_.changemm->prepare(ctx_.signedInOperator);
+        if (windows_.changemm) windows_.changemm->prepare(ctx_.session.operatorName());
         showModal(windows_.changemm);
     } else if (caption == QStringLiteral("背景图片")) {
         showModal(windows_.backSelect);

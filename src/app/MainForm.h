@@ -72,9 +72,6 @@ public:
     // The toolbar's "每日提醒".
     std::function<void()> toolbarReminders;
 
-    // Title and status bar panel 2 from the kindergarten's name; panel 1 from the operator.
-    void setKindergartenName(const QString& name);
-    void setOperatorName(const QString& name);
     // Loads a picture file as the background; false (built-in or previous picture kept) when unreadable.
     bool setBackgroundFile(const QString& path);
     QString panelText(int panel) const;
@@ -150,6 +147,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // Title and status bar panel 2 from the kindergarten's name; panel 1 from the operator.
+    void showKindergartenName(const QString& name);
+    void showOperatorName(const QString& name);
     void buildMenus();
     void buildToolBar();
     void buildOutlookBar();

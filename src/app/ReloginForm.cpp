@@ -15,8 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 
-TreloginForm::TreloginForm(AppContext& ctx, TmainForm* mainForm, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), main_(mainForm) {
+TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TreloginForm"));
     setWindowTitle(QStringLiteral("重新登录"));
 
@@ -101,8 +100,7 @@ void TreloginForm::BitBtn1Click() {
         Edit1->setFocus();
         return;
     }
-    ctx_.signedInOperator = name;
-    if (main_) main_->setOperatorName(name);
+    ctx_.session.setOperator(name);
     Edit1->clear();
     accept();
 }

@@ -7,13 +7,12 @@
 class QComboBox;
 class QLineEdit;
 class QPushButton;
-class TmainForm;
 
 // Another operator takes over the running program without restarting it.
 class TreloginForm : public QDialog {
     Q_OBJECT
 public:
-    TreloginForm(AppContext& ctx, TmainForm* mainForm, QWidget* parent = nullptr);
+    TreloginForm(AppContext& ctx, QWidget* parent = nullptr);
 
     // Before every showing: every operator in the list (first selected), password box empty.
     bool prepare();
@@ -29,5 +28,4 @@ public:
 
 private:
     AppContext& ctx_;
-    TmainForm* main_;
 };

@@ -14,8 +14,8 @@ Shell::Shell(AppContext& context, const QStringList& inputMethods) : ctx(context
     login = std::make_unique<TLoginForm>(ctx);
     main = std::make_unique<TmainForm>(ctx);
     TmainForm* m = main.get();
-    userinfo = new TuserinfoForm(ctx, m, m);
-    relogin = new TreloginForm(ctx, m, m);
+    userinfo = new TuserinfoForm(ctx, m);
+    relogin = new TreloginForm(ctx, m);
     changemm = new TchangemmForm(ctx, m);
     backSelect = new TBackSelectForm(ctx, m, m);
     srf = new TsrfForm(ctx, inputMethods, m);

@@ -10,8 +10,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-TuserinfoForm::TuserinfoForm(AppContext& ctx, TmainForm* mainForm, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), main_(mainForm) {
+TuserinfoForm::TuserinfoForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TuserinfoForm"));
     setWindowTitle(QStringLiteral("幼儿园信息设置"));
 
@@ -55,6 +54,7 @@ void TuserinfoForm::FormCreate() {
 }
 
 bool TuserinfoForm::prepare() {
+    refused_ = false;
     Dataset& ds = ctx_.dm.ADODS_userinfo;
     return guarded(ctx_.messages, [&] {
         ds.close();
@@ -70,7 +70,7 @@ bool TuserinfoForm::prepare() {
     });
 }
 
-void TuserinfoForm::FormClose() {
+bool TuserinfoForm::FormClose() {
     const QString name = entry::stored(Edit1->text());
     const bool saved = guarded(ctx_.messages, [&] {
         ctx_.dm.change(
@@ -83,13 +83,24 @@ void TuserinfoForm::FormClose() {
              {QStringLiteral("Email"), entry::stored(Edit5->text())}});
     });
     // The name shown must be the one stored: a refused save leaves both as they were.
-    if (!saved) return;
-    ctx_.kindergartenName = name;
-    if (main_) main_->setKindergartenName(name);
+    if (!saved) return false;
+    ctx_.session.setKindergartenName(name);
+    return true;
 }
 
 void TuserinfoForm::done(int r) {
-    // Closing is the only way out of this window, and it always saves.
-    if (isVisible()) FormClose();
+    // Closing is the only way out of this window, and it saves. A refused save keeps the window
+    // open with what was typed; when it is refused again the operator may give the changes up,
+    // so that a file that takes no writes never holds the window for good.
+    if (isVisible() && !FormClose()) {
+        if (!refused_) {
+            refused_ = true;
+            return;
+        }
+        if (!ctx_.messages.question(QStringLiteral("提示信息"),
+                                    QStringLiteral("幼儿园信息未能保存。放弃本次修改并关闭窗口吗？")))
+            return;
+    }
+    refused_ = false;
     QDialog::done(r);
 }

@@ -6,17 +6,16 @@
 
 class QLabel;
 class QLineEdit;
-class TmainForm;
 
 // The kindergarten's own information (the one row of [用户信息]); closing the window saves it.
 class TuserinfoForm : public QDialog {
     Q_OBJECT
 public:
-    TuserinfoForm(AppContext& ctx, TmainForm* mainForm, QWidget* parent = nullptr);
+    TuserinfoForm(AppContext& ctx, QWidget* parent = nullptr);
 
     // Fills the boxes from the database before every showing; false when it cannot be read.
     bool prepare();
-    const QString& KindergartenName() const { return ctx_.kindergartenName; }
+    const QString& KindergartenName() const { return ctx_.session.kindergartenName(); }
 
     QLabel* Label6;
     QLineEdit* Edit1;
@@ -26,12 +25,13 @@ public:
     QLineEdit* Edit5;
 
     void FormCreate();
-    void FormClose();
+    // Saves the boxes; false (message shown) when the statement was refused.
+    bool FormClose();
 
 protected:
     void done(int r) override;
 
 private:
     AppContext& ctx_;
-    TmainForm* main_;
+    bool refused_ = false;
 };

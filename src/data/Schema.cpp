@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "core/PasswordHash.h"
+#include "data/Catalogue.h"
 #include "data/Database.h"
 
 #include <QDir>
@@ -8,20 +9,11 @@
 
 namespace schema {
 
-QString superUserName() { return QStringLiteral("超级用户"); }
-QString initialSuperUserPassword() { return QStringLiteral("7305"); }
-
-QList<CatalogueEntry> rightsCatalogue() {
-    const QString basic = QStringLiteral("基本数据"), daily = QStringLiteral("日常操作"),
-                  maint = QStringLiteral("系统维护");
-    QList<CatalogueEntry> out;
-    for (const char* f : {"幼儿园设置", "班级设置", "介绍人信息", "幼儿档案资料", "教工档案资料"})
-        out.append({basic, QString::fromUtf8(f)});
-    for (const char* f : {"幼儿收退费", "幼儿体检", "支付工资", "借贷登记", "支付佣金", "其它收支", "日常工作", "收支日记帐"})
-        out.append({daily, QString::fromUtf8(f)});
-    for (const char* f : {"操作权限", "数据备份", "数据恢复", "数据压缩", "数据清理"})
-        out.append({maint, QString::fromUtf8(f)});
-    return out;
+QString superUserName() {
+    return QStringLiteral("超级用户");
+}
+QString initialSuperUserPassword() {
+    return QStringLiteral("7305");
 }
 
 QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
@@ -32,18 +24,20 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
         defs << cols;
         return QStringLiteral("CREATE TABLE [%1] (%2);").arg(name, defs.join(QStringLiteral(", ")));
     };
-    const QStringList feeItems = {QStringLiteral("[管理费] MONEY"),   QStringLiteral("[保教费] MONEY"),
-                                  QStringLiteral("[保健费] MONEY"),   QStringLiteral("[体检费] MONEY"),
+    const QStringList feeItems = {QStringLiteral("[管理费] MONEY"),     QStringLiteral("[保教费] MONEY"),
+                                  QStringLiteral("[保健费] MONEY"),     QStringLiteral("[体检费] MONEY"),
                                   QStringLiteral("[伙食预交费] MONEY"), QStringLiteral("[生活用品费] MONEY"),
-                                  QStringLiteral("[书本费] MONEY"),   QStringLiteral("[伙食费] MONEY"),
-                                  QStringLiteral("[接送费] MONEY"),   QStringLiteral("[其它费用] MONEY")};
+                                  QStringLiteral("[书本费] MONEY"),     QStringLiteral("[伙食费] MONEY"),
+                                  QStringLiteral("[接送费] MONEY"),     QStringLiteral("[其它费用] MONEY")};
     QStringList s;
     s << table(QStringLiteral("用户信息"),
-               {"[用户名称] TEXT", "[联系地址] TEXT", "[联系电话] TEXT", "[园长] TEXT", "[Email] TEXT", "[图片路径] TEXT"},
+               {"[用户名称] TEXT", "[联系地址] TEXT", "[联系电话] TEXT", "[园长] TEXT", "[Email] TEXT",
+                "[图片路径] TEXT"},
                false);
     s << table(QStringLiteral("操作人员"), {"[操作人员] TEXT", "[操作密码] TEXT"}, false);
     s << table(QStringLiteral("工作人员操作权限"),
-               {"[操作人员] TEXT", "[系统功能类别] TEXT", "[系统功能名称] TEXT", "[操作权限] BOOLEAN"}, false);
+               {"[操作人员] TEXT", "[系统功能类别] TEXT", "[系统功能名称] TEXT", "[操作权限] BOOLEAN"},
+               false);
     s << table(QStringLiteral("操作权限集合表"), {"[系统功能类别] TEXT", "[系统功能名称] TEXT"}, false);
     s << table(QStringLiteral("班级"), {"[班级名称] TEXT", "[班主任] TEXT", "[简要描述] TEXT"}, true);
     s << table(QStringLiteral("收费标准"), QStringList{"[标准名称] TEXT"} + feeItems, true);
@@ -65,33 +59,38 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
                 "[技术职称] TEXT", "[工资标准] TEXT", "[入园日期] DATE", "[证书编号] TEXT", "[个人简介] TEXT",
                 "[论文] TEXT"},
                true);
-    s << table(QStringLiteral("幼儿收退费"),
-               QStringList{"[日期] DATE", "[合计金额] MONEY", "[班级名称] TEXT", "[学号] TEXT", "[学生姓名] TEXT"} +
-                   feeItems + QStringList{"[退费] MONEY", "[备注] TEXT"},
-               true);
+    s << table(
+        QStringLiteral("幼儿收退费"),
+        QStringList{"[日期] DATE", "[合计金额] MONEY", "[班级名称] TEXT", "[学号] TEXT", "[学生姓名] TEXT"} +
+            feeItems + QStringList{"[退费] MONEY", "[备注] TEXT"},
+        true);
     s << table(QStringLiteral("教工工资"),
-               {"[日期] DATE", "[合计金额] MONEY", "[工号] TEXT", "[教工姓名] TEXT", "[基本工资] MONEY", "[补贴] MONEY",
-                "[奖金] MONEY", "[其它] MONEY", "[扣除] MONEY", "[备注] TEXT"},
+               {"[日期] DATE", "[合计金额] MONEY", "[工号] TEXT", "[教工姓名] TEXT", "[基本工资] MONEY",
+                "[补贴] MONEY", "[奖金] MONEY", "[其它] MONEY", "[扣除] MONEY", "[备注] TEXT"},
                true);
-    s << table(QStringLiteral("支付佣金"), {"[日期] DATE", "[介绍人姓名] TEXT", "[支付金额] MONEY", "[备注] TEXT"}, true);
+    s << table(QStringLiteral("支付佣金"),
+               {"[日期] DATE", "[介绍人姓名] TEXT", "[支付金额] MONEY", "[备注] TEXT"}, true);
     s << table(QStringLiteral("收支项目"), {"[收支项目] TEXT", "[类型] TEXT"}, true);
     s << table(QStringLiteral("其它收支"),
                {"[日期] DATE", "[收支项目] TEXT", "[类型] TEXT", "[金额] MONEY", "[备注] TEXT"}, true);
     s << table(QStringLiteral("借贷登记"),
                {"[日期] DATE", "[借贷类型] TEXT", "[金额] MONEY", "[相关人员] TEXT", "[备注] TEXT"}, true);
     s << table(QStringLiteral("收支日记帐"),
-               {"[日期] DATE", "[金额] MONEY", "[相关教师] TEXT", "[相关幼儿] TEXT", "[相关介绍人] TEXT", "[备注] TEXT"},
+               {"[日期] DATE", "[金额] MONEY", "[相关教师] TEXT", "[相关幼儿] TEXT", "[相关介绍人] TEXT",
+                "[备注] TEXT"},
                false);
     s << table(QStringLiteral("学生体检"),
-               {"[班级名称] TEXT", "[学号] TEXT",     "[学生姓名] TEXT", "[出生日期] DATE", "[体检时间] DATE",
-                "[身高] TEXT",     "[体重] TEXT",     "[左眼视力] TEXT", "[右眼视力] TEXT", "[牙齿数] TEXT",
-                "[龋齿数] TEXT",   "[听力] TEXT",     "[心脏] TEXT",     "[腹部] TEXT",     "[肝功能] TEXT",
-                "[血色素] TEXT",   "[肺部] TEXT",     "[胸透] TEXT",     "[淋巴结] TEXT",   "[扁桃体] TEXT",
+               {"[班级名称] TEXT", "[学号] TEXT", "[学生姓名] TEXT", "[出生日期] DATE", "[体检时间] DATE",
+                "[身高] TEXT",     "[体重] TEXT", "[左眼视力] TEXT", "[右眼视力] TEXT", "[牙齿数] TEXT",
+                "[龋齿数] TEXT",   "[听力] TEXT", "[心脏] TEXT",     "[腹部] TEXT",     "[肝功能] TEXT",
+                "[血色素] TEXT",   "[肺部] TEXT", "[胸透] TEXT",     "[淋巴结] TEXT",   "[扁桃体] TEXT",
                 "[健康评价] TEXT", "[备注] TEXT"},
                true);
     s << table(QStringLiteral("日常工作"),
-               {"[日期] DATE", "[工作主题] TEXT", "[负责人] TEXT", "[联系电话] TEXT", "[具体安排] TEXT"}, true);
-    s << table(QStringLiteral("提醒设置"), {"[生日提醒] INTEGER", "[工作提醒] INTEGER", "[每日提醒] BOOLEAN"}, false);
+               {"[日期] DATE", "[工作主题] TEXT", "[负责人] TEXT", "[联系电话] TEXT", "[具体安排] TEXT"},
+               true);
+    s << table(QStringLiteral("提醒设置"), {"[生日提醒] INTEGER", "[工作提醒] INTEGER", "[每日提醒] BOOLEAN"},
+               false);
     s << table(QStringLiteral("临时生日提醒"),
                {"[班级名称] TEXT", "[姓名] TEXT", "[出生年月] DATE", "[联系电话] TEXT"}, false);
 
@@ -99,15 +98,16 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
     s << QStringLiteral("CREATE INDEX [ix_幼儿收退费_日期] ON [幼儿收退费]([日期]);");
     s << QStringLiteral("CREATE INDEX [ix_教工工资_日期] ON [教工工资]([日期]);");
     s << QStringLiteral("CREATE INDEX [ix_学生档案_姓名] ON [学生档案]([姓名]);");
-    s << QStringLiteral("CREATE INDEX [ix_工作人员操作权限] ON [工作人员操作权限]([操作人员],[系统功能名称]);");
+    s << QStringLiteral(
+        "CREATE INDEX [ix_工作人员操作权限] ON [工作人员操作权限]([操作人员],[系统功能名称]);");
 
     s << QStringLiteral("INSERT INTO [用户信息] VALUES ('', '', '', '', '', '');");
     s << QStringLiteral("INSERT INTO [提醒设置] VALUES (3, 3, 1);");
     QString h = superUserPasswordHash;
     h.replace(QLatin1Char('\''), QLatin1String("''"));
     s << QStringLiteral("INSERT INTO [操作人员] VALUES ('%1', '%2');").arg(superUserName(), h);
-    for (const CatalogueEntry& e : rightsCatalogue())
-        s << QStringLiteral("INSERT INTO [操作权限集合表] VALUES ('%1', '%2');").arg(e.category, e.function);
+    for (const catalogue::Function& f : catalogue::functions())
+        s << QStringLiteral("INSERT INTO [操作权限集合表] VALUES ('%1', '%2');").arg(f.category, f.name);
     return s;
 }
 

@@ -9,13 +9,6 @@ namespace schema {
 // [用户信息] and [提醒设置], the rights catalogue, and the super user with its initial password.
 QStringList newDatabaseStatements(const QString& superUserPasswordHash);
 
-// The eighteen functions that carry a right, with their categories, in menu order.
-struct CatalogueEntry {
-    QString category;
-    QString function;
-};
-QList<CatalogueEntry> rightsCatalogue();
-
 QString superUserName();
 QString initialSuperUserPassword();
 

@@ -7,6 +7,7 @@
 #include "printing/PreviewHost.h"
 #include "ui/Messages.h"
 #include "ui/ModalHost.h"
+#include "ui/Session.h"
 
 // What the whole run shares. It holds no windows: start-up creates them and hands each the
 // windows it opens.
@@ -25,8 +26,7 @@ struct AppContext {
     AppPaths paths;
     Settings settings;
 
-    QString signedInOperator;
-    QString kindergartenName;
+    Session session;
 
     QDate today() const { return clock.today(); }
 };

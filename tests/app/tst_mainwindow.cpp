@@ -22,6 +22,32 @@
 #include <QToolBox>
 #include <QToolButton>
 
+namespace {
+
+// Every gated command and its refusal, as operators are told them.
+const std::pair<const char*, const char*> kRefusals[] = {
+    {"幼儿园设置", "对不起，你无权进行幼儿园设置！"},
+    {"班级设置", "对不起，你无权进行班级设置！"},
+    {"介绍人信息", "对不起，你无权进行介绍人信息操作！"},
+    {"幼儿档案资料", "对不起，你无权进行幼儿档案资料管理！"},
+    {"教工档案资料", "对不起，你无权进行教工档案资料管理！"},
+    {"幼儿收退费", "对不起，你无权进行幼儿收退费管理！"},
+    {"幼儿体检", "对不起，你无权进行幼儿体检管理！"},
+    {"支付工资", "对不起，你无权进行支付工资管理！"},
+    {"借贷登记", "对不起，你无权进行借贷登记管理！"},
+    {"支付佣金", "对不起，你无权进行支付佣金管理！"},
+    {"其它收支", "对不起，你无权进行其它收支管理！"},
+    {"日常工作", "对不起，你无权进行日常工作管理！"},
+    {"收支日记帐", "对不起，你无权进行收支日记帐管理！"},
+    {"操作权限", "对不起，你无权进行操作权限设置！"},
+    {"数据备份", "对不起，你无权进行数据备份操作！"},
+    {"数据恢复", "对不起，你无权进行数据恢复操作！"},
+    {"数据压缩", "对不起，你无权进行数据压缩操作！"},
+    {"数据清理", "对不起，你无权进行数据清理操作！"},
+};
+
+} // namespace
+
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
@@ -93,8 +119,8 @@ private slots:
         ShellApp a;
         QCOMPARE(a.t.count("工作人员操作权限"), 0);
         a.t.dm.mainADOC.exec("drop table [工作人员操作权限]"); // nothing is read for the super user
-        for (const QString& f : gatedFunctions())
-            QVERIFY2(CheckPermission(*a.t.ctx, f), qPrintable(f));
+        for (const auto& [f, refusal] : kRefusals)
+            QVERIFY2(CheckPermission(*a.t.ctx, QString::fromUtf8(f)), f);
         QVERIFY(a.t.messages.log.isEmpty());
     }
 
@@ -114,7 +140,7 @@ private slots:
         QVariantMap rights;
         if (hasRow) rights.insert("班级设置", right);
         a.addOperator("王老师", "1", rights);
-        a.t.ctx->signedInOperator = "王老师";
+        a.t.ctx->session.setOperator("王老师");
         int prepared = 0;
         a.addModule("班级设置", &prepared);
         TmainForm& m = *a.shell.main;
@@ -143,7 +169,7 @@ private slots:
         ShellApp a;
         a.addOperator("王老师", "1", {{"班级设置", true}});
         a.addOperator("李会计", "1", {{"幼儿收退费", true}});
-        a.t.ctx->signedInOperator = "王老师";
+        a.t.ctx->session.setOperator("王老师");
         QVERIFY(CheckPermission(*a.t.ctx, "班级设置"));
         QVERIFY(!CheckPermission(*a.t.ctx, "幼儿收退费"));
         QCOMPARE(a.t.messages.lastText(), QStringLiteral("对不起，你无权进行幼儿收退费管理！"));
@@ -152,7 +178,7 @@ private slots:
     void everyGatedCommandHasItsOwnRefusal() {
         ShellApp a;
         a.addOperator("王老师", "1");
-        a.t.ctx->signedInOperator = "王老师";
+        a.t.ctx->session.setOperator("王老师");
         TmainForm& m = *a.shell.main;
         // Through the entries the operator uses; "收支日记帐" only on the toolbar.
         for (const char* entry : {"N8", "N9", "N10", "N11", "N12", "N13", "N32", "N14", "N15", "N16", "N17",
@@ -161,8 +187,8 @@ private slots:
         m.ToolButton7Click();
         m.findChild<QToolButton*>("ToolButton3")->click();
         QStringList expected;
-        for (const QString& f : gatedFunctions())
-            if (f != QStringLiteral("收支日记帐")) expected << refusalMessage(f);
+        for (const auto& [f, refusal] : kRefusals)
+            if (QString::fromUtf8(f) != QStringLiteral("收支日记帐")) expected << QString::fromUtf8(refusal);
         expected << "对不起，你无权进行收支日记帐管理！"
                  << "对不起，你无权进行幼儿园设置！";
         QCOMPARE(a.t.messages.texts(), expected);
@@ -175,7 +201,7 @@ private slots:
         a.shell.main->N13Click();
         QCOMPARE(a.t.messages.texts(), QStringList{QStringLiteral("该功能尚未安装。")});
         a.addOperator("王老师", "1");
-        a.t.ctx->signedInOperator = "王老师";
+        a.t.ctx->session.setOperator("王老师");
         a.t.messages.clear();
         a.shell.main->N13Click();
         QCOMPARE(a.t.messages.texts(), QStringList{QStringLiteral("对不起，你无权进行幼儿收退费管理！")});
@@ -210,7 +236,7 @@ private slots:
             r.BitBtn1->click();
         });
         m.ToolButton4Click();
-        QCOMPARE(a.t.ctx->signedInOperator, QStringLiteral("王老师"));
+        QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("王老师"));
         QCOMPARE(m.panelText(1), QStringLiteral(" 操作人员：王老师"));
         m.N10Click();
         QCOMPARE(prepared, 1);
@@ -220,7 +246,7 @@ private slots:
     void reloginRefusals() {
         ShellApp a;
         a.addOperator("王老师", "wang");
-        a.shell.main->setOperatorName("超级用户");
+        a.t.ctx->session.setOperator("超级用户");
         TreloginForm& r = *a.shell.relogin;
         QVERIFY(r.prepare());
         r.show();
@@ -237,12 +263,12 @@ private slots:
         r.BitBtn1->click();
         QCOMPARE(a.t.messages.lastText(), QStringLiteral("查无此人！"));
         QCOMPARE(r.ComboBox1->currentIndex(), -1);
-        QCOMPARE(a.t.ctx->signedInOperator, QStringLiteral("超级用户"));
+        QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("超级用户"));
         QCOMPARE(a.shell.main->panelText(1), QStringLiteral(" 操作人员：超级用户"));
         // Cancel leaves the operator as it was.
         r.BitBtn2->click();
         QVERIFY(!r.isVisible());
-        QCOMPARE(a.t.ctx->signedInOperator, QStringLiteral("超级用户"));
+        QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("超级用户"));
     }
 
     void exitCancelledKeepsEverything() {

@@ -51,7 +51,7 @@ private slots:
         ShellApp a;
         const auto modules = installModules(a.shell);
         a.addOperator("王老师", "1", {{"幼儿档案资料", false}});
-        a.t.ctx->signedInOperator = "王老师";
+        a.t.ctx->session.setOperator("王老师");
         a.shell.main->findChild<QAction*>("N11")->trigger();
         QVERIFY(a.t.modal.shown.isEmpty());
         QCOMPARE(a.t.messages.lastText(), QStringLiteral("对不起，你无权进行幼儿档案资料管理！"));

@@ -82,7 +82,7 @@ private slots:
     void newPasswordStoredTrimmedAndOperatorStaysSignedIn() {
         ShellApp a;
         a.addOperator("王老师", "old");
-        a.t.ctx->signedInOperator = "王老师";
+        a.t.ctx->session.setOperator("王老师");
         const QString superBefore = storedHash(a.t, "超级用户");
         a.t.modal.then([](QDialog& d) {
             auto& w = static_cast<TchangemmForm&>(d);
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(password::verify("neu 1", storedHash(a.t, "王老师")));
         QVERIFY(!password::verify("  neu 1  ", storedHash(a.t, "王老师")));
         QCOMPARE(storedHash(a.t, "超级用户"), superBefore);
-        QCOMPARE(a.t.ctx->signedInOperator, QStringLiteral("王老师"));
+        QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("王老师"));
 
         // The next re-login needs the new password, without the spaces.
         TreloginForm& r = *a.shell.relogin;
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(r.rows.size(), 1);
         QCOMPARE(r.rows[0].mid(0, 6), QList<QVariant>({"阳光幼儿园", "花园路1号", "0571-1234", "张园长",
                                                        "ygy@example.cn", "/x.png"}));
-        QCOMPARE(a.t.ctx->kindergartenName, QStringLiteral("阳光幼儿园"));
+        QCOMPARE(a.t.ctx->session.kindergartenName(), QStringLiteral("阳光幼儿园"));
         QCOMPARE(a.shell.main->windowTitle(),
                  QStringLiteral("Vetrio幼儿园管理系统5.1版     用户名称：阳光幼儿园"));
         QCOMPARE(a.shell.main->panelText(2), QStringLiteral(" 本软件使用单位：阳光幼儿园"));
@@ -169,6 +169,41 @@ private slots:
         QCOMPARE(a.t.scalar("select [园长] from [用户信息]").toString(), QStringLiteral("李"));
         QCOMPARE(a.shell.main->windowTitle(),
                  QStringLiteral("Vetrio幼儿园管理系统5.1版     用户名称：带空格"));
+    }
+
+    // A save the database refuses keeps the window open with what was typed; only a second
+    // refusal offers to give the changes up.
+    void refusedSaveKeepsTheWindowAndItsContents() {
+        ShellApp a;
+        a.t.dm.mainADOC.exec("update [用户信息] set [用户名称]='旧名'");
+        a.t.dm.mainADOC.exec("create trigger no_info before update on [用户信息] begin "
+                             "select raise(abort, 'disk I/O error'); end");
+        TuserinfoForm& w = *a.shell.userinfo;
+        QVERIFY(w.prepare());
+        w.show();
+        w.Edit1->setText("新名");
+        w.close();
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.Edit1->text(), QStringLiteral("新名"));
+        QCOMPARE(a.t.messages.lastText(), QStringLiteral("disk I/O error"));
+        QCOMPARE(a.t.ctx->session.kindergartenName(), QString());
+
+        // Refused again: the operator keeps the window (Cancel) or gives the changes up (OK).
+        a.t.messages.answers = {false, true};
+        w.close();
+        QVERIFY(w.isVisible());
+        w.close();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(a.t.scalar("select [用户名称] from [用户信息]").toString(), QStringLiteral("旧名"));
+
+        // Once the file takes writes again, closing saves as always.
+        a.t.dm.mainADOC.exec("drop trigger no_info");
+        QVERIFY(w.prepare());
+        w.show();
+        w.Edit1->setText("新名");
+        w.close();
+        QVERIFY(!w.isVisible());
+        QCOMPARE(a.t.scalar("select [用户名称] from [用户信息]").toString(), QStringLiteral("新名"));
     }
 
     void enterMovesToTheNextBox() {

@@ -65,14 +65,14 @@ private slots:
         a.t.dm.mainADOC.exec(QStringLiteral("update [用户信息] set [用户名称]='阳光幼儿园'"));
         TLoginForm& login = *a.shell.login;
         TmainForm& main = *a.shell.main;
-        a.t.ctx->signedInOperator.clear();
+        a.t.ctx->session.setOperator(QString());
         login.show();
         signIn(login, QStringLiteral("超级用户"), QStringLiteral("7305"));
         QVERIFY(a.t.messages.log.isEmpty());
         QVERIFY(!login.isVisible());
         QVERIFY(main.isVisible());
-        QCOMPARE(a.t.ctx->signedInOperator, QStringLiteral("超级用户"));
-        QCOMPARE(a.t.ctx->kindergartenName, QStringLiteral("阳光幼儿园"));
+        QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("超级用户"));
+        QCOMPARE(a.t.ctx->session.kindergartenName(), QStringLiteral("阳光幼儿园"));
         QCOMPARE(main.windowTitle(), QStringLiteral("Vetrio幼儿园管理系统5.1版     用户名称：阳光幼儿园"));
         QVERIFY(!main.panelText(0).trimmed().isEmpty());
         QCOMPARE(main.panelText(1), QStringLiteral(" 操作人员：超级用户"));
@@ -110,7 +110,7 @@ private slots:
         QCOMPARE(a.t.messages.log.size(), 2);
         QVERIFY(!splash || !splash->isVisible());
         QVERIFY(a.shell.main->isVisible());
-        QCOMPARE(a.t.ctx->signedInOperator, QStringLiteral("王老师"));
+        QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("王老师"));
         QCOMPARE(a.shell.main->panelText(1), QStringLiteral(" 操作人员：王老师"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(splash.isNull());

@@ -3,6 +3,7 @@
 
 #include "core/Money.h"
 #include "core/Settings.h"
+#include "data/Catalogue.h"
 #include "data/Schema.h"
 
 #include <QElapsedTimer>
@@ -234,10 +235,10 @@ private slots:
 
     void cachedUpdatesWriteTogether() {
         TestApp t;
-        for (const auto& e : schema::rightsCatalogue())
+        for (const auto& e : catalogue::functions())
             t.insert("工作人员操作权限", {{"操作人员", "张三"},
                                           {"系统功能类别", e.category},
-                                          {"系统功能名称", e.function},
+                                          {"系统功能名称", e.name},
                                           {"操作权限", false}});
         Dataset& q = t.dm.ADOQ_czqx;
         q.setParam("czry", "张三");

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The functions that carry a right: the rows of the rights catalogue in every new database, the
+// names the permission gate is asked for, and the message it shows on refusal. One table, read by
+// the schema, the gate, the main window and the rights window.
+namespace catalogue {
+
+struct Function {
+    QString category; // groups the functions in the rights window and the menus
+    QString name;     // the command's caption, and the name the gate is asked for
+    QString refusal;  // shown titled "操作禁止" when the operator lacks the right
+};
+
+// The eighteen functions in menu order.
+const QList<Function>& functions();
+// Null when name carries no right.
+const Function* find(const QString& name);
+
+} // namespace catalogue
