@@ -6,7 +6,6 @@
 #include "data/Catalogue.h"
 #include "data/Schema.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
 
@@ -264,7 +263,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, t.dm.change("insert into [没有这个表] values (1)"));
     }
 
-    void bulkUpdateIsFast() {
+    void tenThousandRowsOpenWithTheirTypes() {
         TestApp t;
         {
             Transaction tr(t.dm.mainADOC);
@@ -277,12 +276,11 @@ private slots:
             }
             tr.commit();
         }
-        QElapsedTimer timer;
-        timer.start();
         Dataset& ds = t.dm.ADODS_xsda;
         ds.open();
         QCOMPARE(ds.recordCount(), 10000);
-        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(ds.locate(QStringLiteral("姓名"), QStringLiteral("儿童9999")));
+        QCOMPARE(ds.field(QStringLiteral("出生年月")), QVariant(QDate(2020, 1, 1).addDays(9999 % 1000)));
     }
 };
 

@@ -2,7 +2,6 @@
 #include "tst_children_fixture.h"
 
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -271,7 +270,9 @@ private slots:
         QVERIFY(f.grid()->isColumnHidden(k.xsda().fieldIndex(s("照片"))));
     }
 
-    void fiveThousandChildrenStayQuick() {
+    // Search and save with the register's filter in force over many rows (their speed is measured
+    // by the benchmark).
+    void fiveThousandChildren() {
         Kids k;
         k.classes({s("小班"), s("中班"), s("大班")});
         {
@@ -294,30 +295,22 @@ private slots:
         TyedaForm& f = *k.w.yeda;
         f.resize(1000, 600);
         f.show();
-        QElapsedTimer timer;
-        timer.start();
         QVERIFY(f.prepare());
         QCoreApplication::processEvents();
-        const qint64 open = timer.restart();
+        QCOMPARE(k.xsda().recordCount(), 5000);
         f.Edit1->setText(s("明"));
         f.BitBtn1->click();
         QCoreApplication::processEvents();
-        const qint64 search = timer.restart();
         QCOMPARE(k.xsda().recordCount(), 500);
         k.t.modal.then([](QDialog& d) {
             auto& e = static_cast<TyedasForm&>(d);
             e.Edit11->setText(QString::fromUtf8("好"));
             e.BitBtn8->click();
         });
-        timer.restart();
         f.SpeedButton2Click();
         QCoreApplication::processEvents();
-        const qint64 save = timer.elapsed();
         QCOMPARE(k.xsda().recordCount(), 500);
         f.hide();
-        qInfo("5000 children: open %lld ms, search %lld ms, save and reopen %lld ms", open, search, save);
-        // Well inside what an operator notices, even in a debug build.
-        QVERIFY2(open < 1000 && search < 1000 && save < 1000, "the register is too slow with 5000 children");
     }
 };
 TAZUVE_TEST(ChildrenRegisterTest)

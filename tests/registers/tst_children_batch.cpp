@@ -161,12 +161,10 @@ private slots:
         batch::DeleteChoice c;
         c.byClass = true;
         c.className = s("小班");
-        QElapsedTimer timer;
-        timer.start();
         QCOMPARE(batch::deleteChildren(k.t.dm, c), 5000);
         QCOMPARE(batch::changeClass(k.t.dm, s("大班"), s("中班")), 5000);
-        qInfo("10000 children: batch delete and class change %lld ms", timer.elapsed());
-        QVERIFY(timer.elapsed() < 1000);
+        QCOMPARE(k.t.count("学生档案"), 5000);
+        QCOMPARE(k.t.scalar(s("select count(*) from [学生档案] where [班级名称]='中班'")).toInt(), 5000);
     }
 };
 TAZUVE_TEST(BatchOperationsTest)

@@ -1,0 +1,15 @@
+#include "Harness.h"
+
+namespace bench {
+namespace {
+
+const Registration startUp{{
+    .name = QStringLiteral("start-up to the sign-in window"),
+    .timeTarget = 1.3,
+    .memoryTarget = 1.5,
+    .programExecutable = QStringLiteral("tazuvell-bench-start"),
+    .bareExecutable = QStringLiteral("tazuvell-bench-start-bare"),
+}};
+
+} // namespace
+} // namespace bench
