@@ -17,6 +17,9 @@ public:
 
     // prepare() returns false when the window must not be shown (its dataset failed to open, say).
     void setModule(const QString& functionName, std::function<bool()> prepare, QDialog* window);
+    // The same with a window made on the first opening that passes the gate.
+    void setModule(const QString& functionName, std::function<bool()> prepare,
+                   std::function<QDialog*()> window);
     bool hasModule(const QString& functionName) const { return modules_.contains(functionName); }
 
     // Gate, preparation, modal window. False when refused, not prepared or not installed.
@@ -26,6 +29,7 @@ private:
     struct Module {
         std::function<bool()> prepare;
         QPointer<QDialog> window;
+        std::function<QDialog*()> make;
     };
     AppContext& ctx_;
     QHash<QString, Module> modules_;

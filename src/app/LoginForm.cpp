@@ -160,13 +160,14 @@ void TLoginForm::signedIn() {
         picture = info.text(QStringLiteral("图片路径"));
         info.close();
     });
-    // The main window's title and status bar follow the session.
+    // Made at the first sign-in, before the session changes that its title and status bar follow.
+    TmainForm* m = main_ ? main_() : nullptr;
     ctx_.session.setKindergartenName(name);
     ctx_.session.setOperator(SignedInOperator);
-    if (main_) {
+    if (m) {
         // A missing or unreadable picture leaves the built-in one, without a message.
-        if (!picture.isEmpty() && QFileInfo(picture).isFile()) main_->setBackgroundFile(picture);
-        main_->showMaximized();
+        if (!picture.isEmpty() && QFileInfo(picture).isFile()) m->setBackgroundFile(picture);
+        m->showMaximized();
     }
     guarded(ctx_.messages, [&] { updateMonthAges(ctx_.dm, ctx_.today()); });
     if (runSignInReminders) runSignInReminders();

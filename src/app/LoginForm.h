@@ -19,7 +19,8 @@ class TLoginForm : public QDialog {
 public:
     explicit TLoginForm(AppContext& ctx, QWidget* parent = nullptr);
 
-    void setMainForm(TmainForm* mainForm) { main_ = mainForm; }
+    // Gives the main window at the sign-in (made then, the first time).
+    void setMainForm(std::function<TmainForm*()> mainForm) { main_ = std::move(mainForm); }
     // The splash stays up until the first successful sign-in, then goes.
     void setSplash(QWidget* splash) { splash_ = splash; }
     // The sign-in's last step: the reminders of the day, run over the main window.
@@ -55,6 +56,6 @@ protected:
 private:
     void signedIn();
     AppContext& ctx_;
-    TmainForm* main_ = nullptr;
+    std::function<TmainForm*()> main_;
     QPointer<QWidget> splash_;
 };

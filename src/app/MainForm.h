@@ -64,6 +64,10 @@ public:
     void setModule(const QString& functionName, std::function<bool()> prepare, QDialog* window) {
         dispatcher_.setModule(functionName, std::move(prepare), window);
     }
+    void setModule(const QString& functionName, std::function<bool()> prepare,
+                   std::function<QDialog*()> window) {
+        dispatcher_.setModule(functionName, std::move(prepare), std::move(window));
+    }
     // Runs a command by its caption, as every entry with that caption does.
     void command(const QString& caption);
 

@@ -2,24 +2,50 @@
 
 #include "app/Shell.h"
 
+BasicRegisterWindows& InstalledModules::registers() {
+    if (!registers_) {
+        registers_ = std::make_unique<BasicRegisterWindows>(shell_.ctx);
+        BasicRegisterWindows& r = *registers_;
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{r.jbsz.get(), r.jsrxx.get(), r.jgdazl.get(), r.bjsz.get(),
+                                             r.sfbzsz.get(), r.gzbz.get(), r.jsrsz.get(), r.jgzl.get()})
+            shell_.addWindow(w);
+    }
+    return *registers_;
+}
+
+ChildrenWindows& InstalledModules::children() {
+    if (!children_) {
+        BasicRegisterWindows& r = registers();
+        children_ = std::make_unique<ChildrenWindows>(shell_.ctx);
+        ChildrenWindows& c = *children_;
+        c.wire(shell_.ctx, r);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{c.yeda.get(), c.yedas.get(), c.xsdacx.get(), c.plcz.get()})
+            shell_.addWindow(w);
+    }
+    return *children_;
+}
+
+void InstalledModules::makeAll() {
+    registers();
+    children();
+}
+
 std::unique_ptr<InstalledModules> installModules(Shell& shell) {
-    auto m = std::make_unique<InstalledModules>(shell.ctx);
-    BasicRegisterWindows& r = m->registers;
-    ChildrenWindows& c = m->children;
-    c.wire(shell.ctx, r);
-
+    auto m = std::make_unique<InstalledModules>(shell);
+    InstalledModules* p = m.get();
     shell.addModule(
-        QStringLiteral("班级设置"), [&r] { return r.jbsz->prepare(); }, r.jbsz.get());
+        QStringLiteral("班级设置"), [p] { return p->registers().jbsz->prepare(); },
+        [p]() -> QDialog* { return p->registers().jbsz.get(); });
     shell.addModule(
-        QStringLiteral("介绍人信息"), [&r] { return r.jsrxx->prepare(); }, r.jsrxx.get());
+        QStringLiteral("介绍人信息"), [p] { return p->registers().jsrxx->prepare(); },
+        [p]() -> QDialog* { return p->registers().jsrxx.get(); });
     shell.addModule(
-        QStringLiteral("幼儿档案资料"), [&c] { return c.yeda->prepare(); }, c.yeda.get());
+        QStringLiteral("幼儿档案资料"), [p] { return p->children().yeda->prepare(); },
+        [p]() -> QDialog* { return p->children().yeda.get(); });
     shell.addModule(
-        QStringLiteral("教工档案资料"), [&r] { return r.jgdazl->prepare(); }, r.jgdazl.get());
-
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{r.bjsz.get(), r.sfbzsz.get(), r.gzbz.get(), r.jsrsz.get(),
-                                         r.jgzl.get(), c.yedas.get(), c.xsdacx.get(), c.plcz.get()})
-        shell.addWindow(w);
+        QStringLiteral("教工档案资料"), [p] { return p->registers().jgdazl->prepare(); },
+        [p]() -> QDialog* { return p->registers().jgdazl.get(); });
     return m;
 }

@@ -7,13 +7,23 @@
 
 class Shell;
 
-// The module windows of the installation, made once for the run.
-struct InstalledModules {
-    explicit InstalledModules(AppContext& ctx) : registers(ctx), children(ctx) {}
-    BasicRegisterWindows registers;
-    ChildrenWindows children;
+// The module windows of the installation. Each group is made at the first opening of one of its
+// modules (or when another group needs it) and then lives for the run.
+class InstalledModules {
+public:
+    explicit InstalledModules(Shell& shell) : shell_(shell) {}
+
+    BasicRegisterWindows& registers();
+    ChildrenWindows& children();
+    // Every group at once (for checks that look at all windows).
+    void makeAll();
+
+private:
+    Shell& shell_;
+    std::unique_ptr<BasicRegisterWindows> registers_;
+    std::unique_ptr<ChildrenWindows> children_;
 };
 
-// Makes the module windows, wires them to one another and puts each module behind the gate.
-// They must be installed before the input-method setting is applied.
+// Puts each module behind the gate; the windows are made when first opened. Joining the run's
+// windows, they get the input-method setting then.
 std::unique_ptr<InstalledModules> installModules(Shell& shell);

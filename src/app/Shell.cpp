@@ -10,19 +10,25 @@
 #include "app/SrfForm.h"
 #include "app/UserInfoForm.h"
 
-Shell::Shell(AppContext& context, const QStringList& inputMethods) : ctx(context) {
+Shell::Shell(AppContext& context, std::function<QStringList()> inputMethods)
+    : ctx(context), inputMethods_(std::move(inputMethods)) {
     login = std::make_unique<TLoginForm>(ctx);
+    login->setMainForm([this] { return &desk(); });
+    addWindow(login.get());
+}
+
+TmainForm& Shell::desk() {
+    if (main) return *main;
     main = std::make_unique<TmainForm>(ctx);
     TmainForm* m = main.get();
     userinfo = new TuserinfoForm(ctx, m);
     relogin = new TreloginForm(ctx, m);
     changemm = new TchangemmForm(ctx, m);
     backSelect = new TBackSelectForm(ctx, m, m);
-    srf = new TsrfForm(ctx, inputMethods, m);
+    srf = new TsrfForm(ctx, inputMethods_ ? inputMethods_() : QStringList(), m);
     copyright = new TbqxxForm(m);
     introduction = new TxtjsForm(m);
 
-    login->setMainForm(m);
     ShellWindows w;
     w.login = login.get();
     w.userinfo = userinfo;
@@ -36,9 +42,11 @@ Shell::Shell(AppContext& context, const QStringList& inputMethods) : ctx(context
     addModule(
         QStringLiteral("幼儿园设置"), [this] { return userinfo->prepare(); }, userinfo);
 
-    for (QWidget* x : std::initializer_list<QWidget*>{login.get(), main.get(), relogin, changemm, backSelect,
-                                                      srf, copyright, introduction})
+    for (QWidget* x : std::initializer_list<QWidget*>{main.get(), relogin, changemm, backSelect, srf,
+                                                      copyright, introduction})
         addWindow(x);
+    if (deskMade) deskMade();
+    return *main;
 }
 
 Shell::~Shell() {
@@ -48,12 +56,23 @@ Shell::~Shell() {
 }
 
 void Shell::addModule(const QString& functionName, std::function<bool()> prepare, QDialog* window) {
-    main->setModule(functionName, std::move(prepare), window);
+    desk().setModule(functionName, std::move(prepare), window);
     addWindow(window);
 }
 
+void Shell::addModule(const QString& functionName, std::function<bool()> prepare,
+                      std::function<QDialog*()> window) {
+    desk().setModule(functionName, std::move(prepare), [this, window = std::move(window)] {
+        QDialog* w = window();
+        addWindow(w);
+        return w;
+    });
+}
+
 void Shell::addWindow(QWidget* window) {
-    if (window && !windows_.contains(window)) windows_.append(window);
+    if (!window || windows_.contains(window)) return;
+    windows_.append(window);
+    if (inputMethodApplied_) inputmethod::applyToWindows({window}, ctx.settings.inputMethod());
 }
 
 QList<QWidget*> Shell::windows() const {
@@ -64,5 +83,6 @@ QList<QWidget*> Shell::windows() const {
 }
 
 void Shell::applyInputMethodSetting() {
+    inputMethodApplied_ = true;
     inputmethod::applyToWindows(windows(), ctx.settings.inputMethod());
 }

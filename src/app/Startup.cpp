@@ -65,8 +65,10 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
 
     int result = 0;
     {
-        Shell shell(ctx, inputmethod::installed());
-        const auto modules = installModules(shell);
+        // Only the sign-in window now; the main window and the modules follow at the sign-in.
+        Shell shell(ctx, [] { return inputmethod::installed(); });
+        std::unique_ptr<InstalledModules> modules;
+        shell.deskMade = [&] { modules = installModules(shell); };
         shell.login->setSplash(splash);
         shell.applyInputMethodSetting();
         QObject::connect(shell.login.get(), &TLoginForm::programEnded, &app, [] { QApplication::quit(); });

@@ -9,9 +9,9 @@
 
 #include <QDialog>
 
-// A temporary installation with every window of the shell made, as the start-up makes them.
+// A temporary installation with the sign-in window and the desk made, as they are after a sign-in.
 struct ShellApp {
-    explicit ShellApp(QDate today = QDate(2024, 5, 17)) : t(today), shell(*t.ctx) {}
+    explicit ShellApp(QDate today = QDate(2024, 5, 17)) : t(today), shell(*t.ctx) { shell.desk(); }
 
     // An operator with its password and, per function, a right (yes, no, or NULL for a null value).
     void addOperator(const QString& name, const QString& pwd, const QVariantMap& rights = {}) {

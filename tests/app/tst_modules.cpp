@@ -1,12 +1,14 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "app/InputMethod.h"
 #include "app/Modules.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 
 // The installed modules open from the main window through the gate, prepared as their openers say.
@@ -73,10 +75,48 @@ private slots:
         QVERIFY(!a.t.dm.ADODS_xsda.isOpen()); // leaving the list closes its dataset
     }
 
+    // The sign-in window comes up alone: the main window follows at the sign-in, a module's windows
+    // at its first opening, each once, with the input-method setting like every other window.
+    void windowsAreMadeWhenFirstNeeded() {
+        TestApp t;
+        t.ctx->settings.setInputMethod("pinyin");
+        Shell shell(*t.ctx);
+        std::unique_ptr<InstalledModules> modules;
+        shell.deskMade = [&] { modules = installModules(shell); };
+        shell.applyInputMethodSetting();
+        QVERIFY(!shell.main);
+        QCOMPARE(shell.windows(), QList<QWidget*>{shell.login.get()});
+
+        shell.login->Edit1->setText("7305");
+        shell.login->BitBtn1->click();
+        QVERIFY(shell.main && shell.main->isVisible());
+        QVERIFY(modules);
+        auto named = [&](const QString& name) {
+            QList<QWidget*> out;
+            for (QWidget* w : shell.windows())
+                if (w->objectName() == name) out << w;
+            return out;
+        };
+        QVERIFY(named("TyedaForm").isEmpty());
+        QCOMPARE(named("TuserinfoForm").size(), 1);
+
+        t.modal.then([](QDialog& d) { d.reject(); });
+        t.modal.then([](QDialog& d) { d.reject(); });
+        shell.main->findChild<QAction*>("N11")->trigger();
+        shell.main->findChild<QAction*>("N11")->trigger();
+        QCOMPARE(t.modal.shown, QStringList({"TyedaForm", "TyedaForm"}));
+        QCOMPARE(named("TyedaForm").size(), 1);
+        QCOMPARE(named("TyedaForm").first(), modules->children().yeda.get());
+        QCOMPARE(inputmethod::preferredInputMethod(modules->children().yeda->Edit1),
+                 QStringLiteral("pinyin"));
+        QVERIFY(t.messages.log.isEmpty());
+    }
+
     // Screen readers and automation find every input by the caption the operator reads.
     void everyInputHasItsCaption() {
         ShellApp a;
         const auto modules = installModules(a.shell);
+        modules->makeAll();
         QStringList missing;
         for (QWidget* w : a.shell.windows()) {
             for (QWidget* f : w->findChildren<QWidget*>()) {
