@@ -24,6 +24,58 @@ bool singleTable(const QString& sql, QString* table, QString* list, QString* res
     return true;
 }
 
+// The load filter as a where clause with its own parameters: text comparisons exact, contains a
+// literal substring.
+QString whereClause(const Filter& f, QVariantMap* params) {
+    QStringList parts;
+    int n = 0;
+    for (const Condition& c : f.conditions()) {
+        const QString p = QStringLiteral("__lf%1").arg(n++);
+        const QString col = QLatin1Char('[') + c.column + QLatin1Char(']');
+        params->insert(p, c.value);
+        switch (c.op) {
+        case Condition::Op::Eq:
+            parts << col + QStringLiteral("=:") + p;
+            break;
+        case Condition::Op::Ge:
+            parts << col + QStringLiteral(">=:") + p;
+            break;
+        case Condition::Op::Le:
+            parts << col + QStringLiteral("<=:") + p;
+            break;
+        case Condition::Op::Gt:
+            parts << col + QStringLiteral(">:") + p;
+            break;
+        case Condition::Op::Lt:
+            parts << col + QStringLiteral("<:") + p;
+            break;
+        case Condition::Op::Contains:
+            parts << QStringLiteral("instr(%1,:%2)>0").arg(col, p);
+            break;
+        }
+    }
+    return parts.join(QStringLiteral(" and "));
+}
+
+// rest (" where …", " order by …" or nothing) with the condition added to its where clause.
+QString withCondition(const QString& rest, const QString& condition) {
+    static const QRegularExpression order(QStringLiteral("\\border\\s+by\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral("^\\s*where\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    qsizetype cut = rest.size();
+    for (auto it = order.globalMatch(rest); it.hasNext();)
+        cut = it.next().capturedStart();
+    QString head = rest.left(cut);
+    const QString tail = rest.mid(cut);
+    const auto w = where.match(head);
+    if (w.hasMatch())
+        head = QStringLiteral(" where (%1) and (%2) ").arg(head.mid(w.capturedEnd()).trimmed(), condition);
+    else
+        head = QStringLiteral(" where %1 ").arg(condition);
+    return head + tail;
+}
+
 } // namespace
 
 Dataset::Dataset(Database& db, QString name, QString sql, QObject* parent)
@@ -44,12 +96,16 @@ void Dataset::open() {
     QString sql = sql_;
     hasRowid_ = false;
     table_.clear();
+    QVariantMap params = params_;
     if (singleTable(sql_, &table, &list, &rest)) {
         table_ = table;
         hasRowid_ = true;
+        if (!loadFilter_.isEmpty()) rest = withCondition(rest, whereClause(loadFilter_, &params));
         sql = QStringLiteral("select [%1].rowid as [%2], %3 from [%1]%4").arg(table, kRowid, list, rest);
+    } else if (!loadFilter_.isEmpty()) {
+        throw DbError(QStringLiteral("%1 不能按条件读取。").arg(name_));
     }
-    QueryResult r = db_.select(sql, params_);
+    QueryResult r = db_.select(sql, params);
     const int offset = hasRowid_ ? 1 : 0;
     columns_ = r.columns.mid(offset);
     types_ = QVector<FieldType>(r.types.begin() + offset, r.types.end());
@@ -143,7 +199,9 @@ void Dataset::setCursor(int row) {
     emit currentChanged(cursor_);
 }
 
-void Dataset::first() { setCursor(visible_.isEmpty() ? -1 : 0); }
+void Dataset::first() {
+    setCursor(visible_.isEmpty() ? -1 : 0);
+}
 
 void Dataset::next() {
     if (visible_.isEmpty() || cursor_ + 1 >= visible_.size()) {
@@ -157,7 +215,9 @@ void Dataset::prior() {
     if (cursor_ > 0) setCursor(cursor_ - 1);
 }
 
-void Dataset::last() { setCursor(int(visible_.size()) - 1); }
+void Dataset::last() {
+    setCursor(int(visible_.size()) - 1);
+}
 
 void Dataset::moveTo(int visibleRow) {
     if (visibleRow >= 0 && visibleRow < visible_.size()) setCursor(visibleRow);
@@ -181,7 +241,9 @@ QVariant Dataset::field(int i) const {
     return rows_[visible_[cursor_]].values.value(i);
 }
 
-QVariant Dataset::field(const QString& name) const { return field(fieldIndex(name)); }
+QVariant Dataset::field(const QString& name) const {
+    return field(fieldIndex(name));
+}
 
 QString Dataset::text(const QString& name) const {
     const QVariant v = field(name);
@@ -196,11 +258,14 @@ QVariant Dataset::value(int visibleRow, int column) const {
     return rows_[visible_[visibleRow]].values.value(column);
 }
 
-Dataset::Row& Dataset::currentRow() { return rows_[visible_[cursor_]]; }
+Dataset::Row& Dataset::currentRow() {
+    return rows_[visible_[cursor_]];
+}
 
 void Dataset::edit() {
     if (state_ != State::Browse) return;
-    if (cursor_ < 0 || cursor_ >= visible_.size()) throw DbError(QStringLiteral("%1 没有当前记录。").arg(name_));
+    if (cursor_ < 0 || cursor_ >= visible_.size())
+        throw DbError(QStringLiteral("%1 没有当前记录。").arg(name_));
     if (!hasRowid_) throw DbError(QStringLiteral("%1 不能修改。").arg(name_));
     editBuffer_ = currentRow();
     changed_.clear();
@@ -264,7 +329,8 @@ void Dataset::writeRow(qint64 rowid, const QHash<int, QVariant>& changes) {
         params.insert(QStringLiteral("p%1").arg(n), it.value());
     }
     params.insert(QStringLiteral("rid"), rowid);
-    db_.exec(QStringLiteral("update [%1] set %2 where rowid=:rid").arg(table_, sets.join(QLatin1Char(','))), params);
+    db_.exec(QStringLiteral("update [%1] set %2 where rowid=:rid").arg(table_, sets.join(QLatin1Char(','))),
+             params);
 }
 
 void Dataset::post() {
@@ -329,7 +395,8 @@ void Dataset::remove() {
 void Dataset::applyUpdates() {
     if (pending_.isEmpty()) return;
     Transaction t(db_);
-    for (const auto& [rowid, changes] : pending_) writeRow(rowid, changes);
+    for (const auto& [rowid, changes] : pending_)
+        writeRow(rowid, changes);
     t.commit();
     pending_.clear();
 }

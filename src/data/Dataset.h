@@ -39,6 +39,12 @@ public:
     // Runs the held statement without a result set (insert, update, delete); returns rows changed.
     int execSql();
 
+    // Conditions the statement itself applies when the dataset is opened, so that only those rows
+    // are read (through the table's indexes); the filter below then works on them. For a dataset
+    // over one table; kept until changed, in force from the next open or refresh.
+    void setLoadFilter(const Filter& f) { loadFilter_ = f; }
+    const Filter& loadFilter() const { return loadFilter_; }
+
     // Filter: kept across close/open until changed.
     void setFilter(const Filter& f);
     const Filter& filter() const { return filter_; }
@@ -124,6 +130,7 @@ private:
 
     Filter filter_;
     bool filtered_ = false;
+    Filter loadFilter_;
 
     State state_ = State::Inactive;
     Row editBuffer_;

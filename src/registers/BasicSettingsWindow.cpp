@@ -1,8 +1,7 @@
 #include "registers/BasicSettingsWindow.h"
 
 #include "registers/ClassEditor.h"
-#include "registers/FeeStandardEditor.h"
-#include "registers/SalaryStandardEditor.h"
+#include "registers/StandardEditor.h"
 #include "ui/DatasetModel.h"
 #include "ui/Guard.h"
 
@@ -14,8 +13,7 @@ const char* const kCaptions[3] = {"班级设置", "收费标准设置", "工资�
 
 TjbszForm::TjbszForm(AppContext& ctx, TbjszForm& classEditor, TsfbzszForm& feeEditor, TgzbzForm& salaryEditor,
                      QWidget* parent)
-    : ListWindow(ctx, ctx.dm.ADODS_bj, parent), classEditor_(classEditor), feeEditor_(feeEditor),
-      salaryEditor_(salaryEditor) {
+    : ListWindow(ctx, ctx.dm.ADODS_bj, parent), editors_{&classEditor, &feeEditor, &salaryEditor} {
     setObjectName(QStringLiteral("TjbszForm"));
     setWindowTitle(QStringLiteral("基本数据设置"));
     // One grid per register, so each keeps its own column set-up; the one of the kind is shown.
@@ -26,6 +24,12 @@ TjbszForm::TjbszForm(AppContext& ctx, TbjszForm& classEditor, TsfbzszForm& feeEd
         g->setObjectName(QString());
         g->hide();
     }
+    // Each grid keeps its own column set-up.
+    grids_[0]->setUpColumns({QStringLiteral("编号")}, {{QStringLiteral("班级名称"), 140},
+                                                       {QStringLiteral("班主任"), 110},
+                                                       {QStringLiteral("简要描述"), 420}});
+    for (ListGrid* g : {grids_[1], grids_[2]})
+        g->setUpColumns({QStringLiteral("编号")}, {{QStringLiteral("标准名称"), 140}});
     addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
     addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
     addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
@@ -44,22 +48,13 @@ bool TjbszForm::prepare() {
 
 bool TjbszForm::prepareKind(int kind) {
     if (kind < 1 || kind > 3) return false;
-    Dataset& ds = kindDataset(kind);
-    if (!guarded(ctx_.messages, [&] {
-            ds.close();
-            ds.open();
-        }))
-        return false;
+    // The grid of the kind first, so that the list opens its register.
     showGrid(grids_[kind - 1]);
+    if (!openList()) return false;
     // DS_jbsz is the source of the grid shown, bound to the kind's register.
     for (ListGrid* g : grids_)
         g->datasetModel()->setObjectName(g == DBGrid1 ? QStringLiteral("DS_jbsz") : QString());
-    if (kind == 1)
-        setUpColumns({}, {{QStringLiteral("班级名称"), 140},
-                          {QStringLiteral("班主任"), 110},
-                          {QStringLiteral("简要描述"), 420}});
-    else
-        setUpColumns({}, {{QStringLiteral("标准名称"), 140}});
+    setEditor(editors_[kind - 1]);
     SettingKind = kind;
     setWindowTitle(QString::fromUtf8(kCaptions[kind - 1]));
     return true;
@@ -67,51 +62,6 @@ bool TjbszForm::prepareKind(int kind) {
 
 void TjbszForm::ShowKind(int kind) {
     if (prepareKind(kind)) ctx_.modal.exec(*this);
-}
-
-void TjbszForm::SpeedButton1Click() {
-    switch (SettingKind) {
-    case 1:
-        classEditor_.prepareAdd();
-        ctx_.modal.exec(classEditor_);
-        break;
-    case 2:
-        feeEditor_.prepareAdd();
-        ctx_.modal.exec(feeEditor_);
-        break;
-    case 3:
-        salaryEditor_.prepareAdd();
-        ctx_.modal.exec(salaryEditor_);
-        break;
-    default:
-        break;
-    }
-}
-
-void TjbszForm::SpeedButton2Click() {
-    if (SettingKind == 0 || !hasRows()) return;
-    const Dataset& ds = dataset();
-    switch (SettingKind) {
-    case 1:
-        classEditor_.prepareEdit(ds);
-        ctx_.modal.exec(classEditor_);
-        break;
-    case 2:
-        feeEditor_.prepareEdit(ds);
-        ctx_.modal.exec(feeEditor_);
-        break;
-    case 3:
-        salaryEditor_.prepareEdit(ds);
-        ctx_.modal.exec(salaryEditor_);
-        break;
-    default:
-        break;
-    }
-}
-
-void TjbszForm::SpeedButton3Click() {
-    if (SettingKind == 0) return;
-    deleteCurrent();
 }
 
 void TjbszForm::closeRegisters() {

@@ -5,6 +5,7 @@
 class TbjszForm;
 class TsfbzszForm;
 class TgzbzForm;
+class EntryWindow;
 
 // The one list window of the three small registers: classes (kind 1), fee standards (kind 2)
 // and salary standards (kind 3), each with its own editor.
@@ -25,12 +26,14 @@ public:
     // 0 until the window is first opened.
     int SettingKind = 0;
 
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
+    // Each kind opens its own editor; nothing before the window was first opened.
+    void SpeedButton1Click() { addRecord(); }
+    void SpeedButton2Click() { changeRecord(); }
+    void SpeedButton3Click() {
+        if (SettingKind != 0) deleteCurrent();
+    }
 
 protected:
-    void modifyCurrent() override { SpeedButton2Click(); }
     void done(int r) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -38,8 +41,6 @@ private:
     Dataset& kindDataset(int kind) const;
     void closeRegisters();
 
-    TbjszForm& classEditor_;
-    TsfbzszForm& feeEditor_;
-    TgzbzForm& salaryEditor_;
+    EntryWindow* editors_[3];
     ListGrid* grids_[3];
 };

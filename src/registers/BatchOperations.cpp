@@ -3,6 +3,7 @@
 #include "registers/ChildEditor.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
+#include "ui/Openers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,12 +146,7 @@ void TplczForm::prepare() {
 }
 
 bool TplczForm::run(const std::function<void()>& op) {
-    Dataset& ds = ctx_.dm.ADODS_xsda;
-    ds.close();
-    const bool done = guarded(ctx_.messages, op);
-    // Reopened whatever happened, so that the register never stays empty.
-    if (guarded(ctx_.messages, [&] { ds.open(); }) && afterReopen) afterReopen();
-    return done;
+    return openers::rewrite(ctx_.messages, ctx_.dm.ADODS_xsda, op);
 }
 
 void TplczForm::BitBtn1Click() {

@@ -37,8 +37,6 @@ public:
 
     // The register's preparation before showing: class and standard lists filled, nothing chosen or ticked.
     void prepare();
-    // Column set-up of the register, run after its dataset has been reopened.
-    std::function<void()> afterReopen;
 
     void BitBtn1Click(); // 批量更改
     void BitBtn2Click(); // 批量删除

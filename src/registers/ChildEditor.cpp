@@ -2,9 +2,11 @@
 
 #include "core/Dates.h"
 #include "data/Dataset.h"
+#include "data/PickLists.h"
 #include "registers/ChildReports.h"
 #include "ui/DateEdit.h"
 #include "ui/EntryKit.h"
+#include "ui/Guard.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -32,29 +34,11 @@ QStringList nationalities() {
 
 namespace {
 
-const char* const kSave =
-    "insert into [学生档案] ([学号],[姓名],[性别],[民族],[家庭住址],[住宅电话],[出生年月],[入学年月],"
-    "[父亲姓名],[父亲单位],[母亲姓名],[母亲单位],[父亲电话],[母亲电话],[班级名称],[介绍人],[评语],"
-    "[收费标准],[备注],[照片],[月龄]) values (:xh,:xm,:xb,:mz,:jtzz,:zzdh,:csny,:rxny,:fqxm,:fqdw,"
-    ":mqxm,:mqdw,:fqdh,:mqdh,:bjmc,:jsr,:py,:sfbz,:bz,:zp,:yl)";
-const char* const kUpdate =
-    "update [学生档案] set [学号]=:xh,[姓名]=:xm,[性别]=:xb,[民族]=:mz,[家庭住址]=:jtzz,"
-    "[住宅电话]=:zzdh,[出生年月]=:csny,[入学年月]=:rxny,[父亲姓名]=:fqxm,[父亲单位]=:fqdw,"
-    "[母亲姓名]=:mqxm,[母亲单位]=:mqdw,[父亲电话]=:fqdh,[母亲电话]=:mqdh,[班级名称]=:bjmc,"
-    "[介绍人]=:jsr,[评语]=:py,[收费标准]=:sfbz,[备注]=:bz,[照片]=:zp,[月龄]=:yl "
-    "where [编号]=:bh";
-
 QComboBox* picker(QWidget* parent, const char* name) {
-    auto* c = new QComboBox(parent);
-    c->setObjectName(QLatin1String(name));
-    c->setEditable(false);
+    auto* c = entry::pickList(parent, name);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     c->setMinimumContentsLength(10);
     return c;
-}
-
-void select(QComboBox* box, const QString& value) {
-    box->setCurrentIndex(box->findText(value));
 }
 
 } // namespace
@@ -77,12 +61,7 @@ TyedasForm::TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent)
         return d;
     };
     auto setting = [this](const char* name, const QString& hint, std::function<void()> TyedasForm::*target) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QLatin1String(name));
-        b->setText(QStringLiteral("…"));
-        b->setToolTip(hint);
-        b->setAccessibleName(hint);
-        b->setFocusPolicy(Qt::NoFocus);
+        auto* b = entry::settingButton(this, name, hint);
         connect(b, &QToolButton::clicked, this, [this, target] {
             if (this->*target) (this->*target)();
         });
@@ -228,32 +207,62 @@ TyedasForm::TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent)
 }
 
 void TyedasForm::fillPickers() {
-    const struct {
-        QComboBox* box;
-        const char* sql;
-    } lists[] = {{ComboBox3, "select [班级名称] from [班级]"},
-                 {ComboBox4, "select [姓名] from [介绍人]"},
-                 {ComboBox5, "select [标准名称] from [收费标准]"}};
-    for (const auto& l : lists) {
-        l.box->clear();
-        try {
-            l.box->addItems(ctx_.dm.list(QString::fromUtf8(l.sql)));
-        } catch (const DbError& e) {
-            ctx_.messages.error(QStringLiteral("提示信息"), e.message());
-        }
+    const std::pair<QComboBox*, QStringList (*)(DMForm&)> lists[] = {{ComboBox3, &picklists::classes},
+                                                                     {ComboBox4, &picklists::introducers},
+                                                                     {ComboBox5, &picklists::feeStandards}};
+    for (const auto& [box, names] : lists) {
+        box->clear();
+        guarded(ctx_.messages, [&, names = names, box = box] { box->addItems(names(ctx_.dm)); });
     }
 }
 
-void TyedasForm::clearFields() {
-    for (QLineEdit* e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11})
-        e->clear();
-    for (QComboBox* c : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5})
-        c->setCurrentIndex(-1);
-    DateEdit1->clear();
-    DateEdit2->clear();
-    Memo1->clear();
-    PhotoPath.clear();
-    showPhoto({});
+Child TyedasForm::values() const {
+    Child c;
+    c.number = Edit1->text();
+    c.name = Edit2->text();
+    c.sex = ComboBox1->currentText();
+    c.nationality = ComboBox2->currentText();
+    c.address = Edit3->text();
+    c.homePhone = Edit4->text();
+    c.birth = DateEdit1->date();
+    c.entry = DateEdit2->date();
+    c.fatherName = Edit5->text();
+    c.fatherWork = Edit6->text();
+    c.motherName = Edit7->text();
+    c.motherWork = Edit8->text();
+    c.fatherPhone = Edit9->text();
+    c.motherPhone = Edit10->text();
+    c.className = ComboBox3->currentText();
+    c.introducer = ComboBox4->currentText();
+    c.comment = Edit11->text();
+    c.feeStandard = ComboBox5->currentText();
+    c.remark = Memo1->toPlainText();
+    c.photo = PhotoPath;
+    return c;
+}
+
+void TyedasForm::fill(const Child& c) {
+    const std::pair<QLineEdit*, const QString*> texts[] = {
+        {Edit1, &c.number},      {Edit2, &c.name},         {Edit3, &c.address},    {Edit4, &c.homePhone},
+        {Edit5, &c.fatherName},  {Edit6, &c.fatherWork},   {Edit7, &c.motherName}, {Edit8, &c.motherWork},
+        {Edit9, &c.fatherPhone}, {Edit10, &c.motherPhone}, {Edit11, &c.comment}};
+    for (const auto& [e, text] : texts)
+        e->setText(*text);
+    Memo1->setPlainText(c.remark);
+    // A stored class, introducer, standard or nationality that is no longer in its list is kept.
+    EntryWindow::fill(ComboBox1, c.sex);
+    EntryWindow::fill(ComboBox2, c.nationality);
+    EntryWindow::fill(ComboBox3, c.className);
+    EntryWindow::fill(ComboBox4, c.introducer);
+    EntryWindow::fill(ComboBox5, c.feeStandard);
+    DateEdit1->setDate(c.birth);
+    DateEdit2->setDate(c.entry);
+    PhotoPath = c.photo;
+    // A photo file that has gone leaves the area empty; the stored path is kept as it was.
+    QImage image;
+    if (!PhotoPath.isEmpty() && QFileInfo::exists(PhotoPath)) image.load(PhotoPath);
+    showPhoto(image);
+    Edit1->setFocus();
 }
 
 void TyedasForm::showPhoto(const QImage& image) {
@@ -264,38 +273,20 @@ void TyedasForm::showPhoto(const QImage& image) {
         Image1->setPixmap(QPixmap::fromImage(image));
 }
 
-void TyedasForm::openForNew() {
+bool TyedasForm::prepareAdd() {
     fillPickers();
-    clearFields();
+    fill({});
     AddMode = true;
     EditBh = 0;
-    Edit1->setFocus();
+    return true;
 }
 
-void TyedasForm::openForEdit(const Dataset& row) {
+bool TyedasForm::prepareEdit(const Dataset& row) {
     fillPickers();
-    const std::pair<QLineEdit*, const char*> texts[] = {
-        {Edit1, "学号"},     {Edit2, "姓名"},      {Edit3, "家庭住址"}, {Edit4, "住宅电话"},
-        {Edit5, "父亲姓名"}, {Edit6, "父亲单位"},  {Edit7, "母亲姓名"}, {Edit8, "母亲单位"},
-        {Edit9, "父亲电话"}, {Edit10, "母亲电话"}, {Edit11, "评语"}};
-    for (const auto& [e, column] : texts)
-        e->setText(row.text(QString::fromUtf8(column)));
-    Memo1->setPlainText(row.text(QStringLiteral("备注")));
-    select(ComboBox1, row.text(QStringLiteral("性别")));
-    select(ComboBox2, row.text(QStringLiteral("民族")));
-    select(ComboBox3, row.text(QStringLiteral("班级名称")));
-    select(ComboBox4, row.text(QStringLiteral("介绍人")));
-    select(ComboBox5, row.text(QStringLiteral("收费标准")));
-    DateEdit1->setDate(row.field(QStringLiteral("出生年月")).toDate());
-    DateEdit2->setDate(row.field(QStringLiteral("入学年月")).toDate());
-    PhotoPath = row.text(QStringLiteral("照片"));
-    // A photo file that has gone leaves the area empty; the stored path is kept as it was.
-    QImage image;
-    if (!PhotoPath.isEmpty() && QFileInfo::exists(PhotoPath)) image.load(PhotoPath);
-    showPhoto(image);
+    fill(Child::fromRow(row));
     EditBh = row.field(QStringLiteral("编号")).toLongLong();
     AddMode = false;
-    Edit1->setFocus();
+    return true;
 }
 
 void TyedasForm::SpeedButton4Click() {
@@ -351,45 +342,14 @@ void TyedasForm::BitBtn1Click() {
 }
 
 void TyedasForm::BitBtn8Click() {
-    if (!require(Edit2, QStringLiteral("幼儿姓名不能为空！"))) return;
+    const Child c = values();
+    if (!passes(children::check(c), {{"姓名", Edit2}})) return;
     if (!validDates({{DateEdit1, QStringLiteral("出生年月：")}, {DateEdit2, QStringLiteral("入学年月：")}}))
         return;
-    const int yl = dates::monthAge(DateEdit1->date(), ctx_.today());
-
-    QVariantMap p{{QStringLiteral("xh"), value(Edit1)},
-                  {QStringLiteral("xm"), value(Edit2)},
-                  {QStringLiteral("xb"), value(ComboBox1)},
-                  {QStringLiteral("mz"), value(ComboBox2)},
-                  {QStringLiteral("jtzz"), value(Edit3)},
-                  {QStringLiteral("zzdh"), value(Edit4)},
-                  {QStringLiteral("csny"), value(DateEdit1)},
-                  {QStringLiteral("rxny"), value(DateEdit2)},
-                  {QStringLiteral("fqxm"), value(Edit5)},
-                  {QStringLiteral("fqdw"), value(Edit6)},
-                  {QStringLiteral("mqxm"), value(Edit7)},
-                  {QStringLiteral("mqdw"), value(Edit8)},
-                  {QStringLiteral("fqdh"), value(Edit9)},
-                  {QStringLiteral("mqdh"), value(Edit10)},
-                  {QStringLiteral("bjmc"), value(ComboBox3)},
-                  {QStringLiteral("jsr"), value(ComboBox4)},
-                  {QStringLiteral("py"), value(Edit11)},
-                  {QStringLiteral("sfbz"), value(ComboBox5)},
-                  {QStringLiteral("bz"), value(Memo1)},
-                  {QStringLiteral("zp"), PhotoPath},
-                  {QStringLiteral("yl"), yl}};
-    if (!AddMode) p.insert(QStringLiteral("bh"), EditBh);
-
-    Dataset& ds = ctx_.dm.ADODS_xsda;
-    ds.close();
-    const bool saved = change(QString::fromUtf8(AddMode ? kSave : kUpdate), p);
-    // The register is reopened also after a refusal, so that it never stays empty behind the editor.
-    if (reopen(ds) && afterReopen) afterReopen();
-    if (!saved) return;
-
+    if (!save(ctx_.dm.ADODS_xsda, [&] { children::store(ctx_.dm, c, ctx_.today(), editKey()); })) return;
     if (AddMode) {
         ctx_.messages.success(QStringLiteral("已成功录入幼儿档案！"));
-        clearFields();
-        Edit1->setFocus();
+        fill({});
     } else {
         accept();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registers/Child.h"
 #include "ui/EntryWindow.h"
 
 #include <QImage>
@@ -25,14 +26,14 @@ class TyedasForm : public EntryWindow {
 public:
     TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent = nullptr);
 
-    // Opening for a new child, and for the current row of the register's dataset.
-    void openForNew();
-    void openForEdit(const Dataset& row);
+    // "增加": every field empty; "修改": the register's current row.
+    bool prepareAdd() override;
+    bool prepareEdit(const Dataset& row) override;
+    Child values() const;
+    void fill(const Child& c);
 
     // The windows behind the three setting buttons, wired by the start-up.
     std::function<void()> openClasses, openIntroducers, openStandards;
-    // Column set-up of the register, run after its dataset has been reopened.
-    std::function<void()> afterReopen;
 
     QString PhotoPath;
 
@@ -55,7 +56,6 @@ public:
 
 private:
     void fillPickers();
-    void clearFields();
     void showPhoto(const QImage& image);
 
     TyezlkreportForm& card_;

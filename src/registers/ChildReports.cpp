@@ -4,14 +4,13 @@
 #include "printing/FreeLayout.h"
 #include "ui/AppContext.h"
 
-Report TyejbqkreportForm::QuickRep1() const {
+Report TyejbqkreportForm::QuickRep1() {
     using F = ReportColumn::Format;
     const Qt::Alignment centre = Qt::AlignCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     Report r;
     r.paper = Report::Paper::A4Portrait;
     r.title = QStringLiteral("幼儿基本情况");
-    r.rightHeader = QRLabel2;
     r.pageNumbers = false; // the list has no page footer
     r.columns = {
         {QStringLiteral("学号"), QStringLiteral("学号"), 18, left, F::Text},
@@ -25,16 +24,6 @@ Report TyejbqkreportForm::QuickRep1() const {
         {QStringLiteral("住宅电话"), QStringLiteral("住宅电话"), 24, left, F::Text},
     };
     return r;
-}
-
-PageStore TyejbqkreportForm::layout(const Dataset& rows) const {
-    PageStore s = layoutReport(QuickRep1(), rows);
-    s.title = QStringLiteral("幼儿基本情况报表");
-    return s;
-}
-
-void TyejbqkreportForm::QuickRep1Preview(const Dataset& rows) {
-    ctx_.preview.preview(layout(rows));
 }
 
 namespace {

@@ -9,21 +9,10 @@
 struct AppContext;
 class Dataset;
 
-// The children basic report: a list of the children the register shows, in its order.
-class TyejbqkreportForm {
-public:
-    explicit TyejbqkreportForm(AppContext& ctx) : ctx_(ctx) {}
-
-    // The print-date label, set by the register before previewing.
-    QString QRLabel2;
-
-    Report QuickRep1() const;
-    PageStore layout(const Dataset& rows) const;
-    // Hands the pages over the dataset's visible rows to the print preview.
-    void QuickRep1Preview(const Dataset& rows);
-
-private:
-    AppContext& ctx_;
+// The children basic report ("幼儿基本情况报表"): the children the register shows, in its order.
+struct TyejbqkreportForm {
+    static QString caption() { return QStringLiteral("幼儿基本情况报表"); }
+    static Report QuickRep1();
 };
 
 // What the child record card prints: the editor's values at the moment of printing.

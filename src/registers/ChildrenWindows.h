@@ -12,10 +12,9 @@
 // editor the registers behind its three setting buttons.
 struct ChildrenWindows {
     explicit ChildrenWindows(AppContext& ctx)
-        : basicReport(std::make_unique<TyejbqkreportForm>(ctx)),
-          card(std::make_unique<TyezlkreportForm>(ctx)), yedas(std::make_unique<TyedasForm>(ctx, *card)),
+        : card(std::make_unique<TyezlkreportForm>(ctx)), yedas(std::make_unique<TyedasForm>(ctx, *card)),
           xsdacx(std::make_unique<TxsdacxForm>(ctx)), plcz(std::make_unique<TplczForm>(ctx)),
-          yeda(std::make_unique<TyedaForm>(ctx, *yedas, *xsdacx, *plcz, *basicReport)) {}
+          yeda(std::make_unique<TyedaForm>(ctx, *yedas, *xsdacx, *plcz)) {}
 
     // The setting buttons open their registers as the main window does, without a permission test.
     // Registers is the basic register windows (classes and standards list jbsz, introducers jsrxx).
@@ -27,7 +26,6 @@ struct ChildrenWindows {
         };
     }
 
-    std::unique_ptr<TyejbqkreportForm> basicReport;
     std::unique_ptr<TyezlkreportForm> card;
     std::unique_ptr<TyedasForm> yedas;
     std::unique_ptr<TxsdacxForm> xsdacx;

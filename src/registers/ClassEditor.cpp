@@ -1,24 +1,22 @@
 #include "registers/ClassEditor.h"
 
 #include "data/Dataset.h"
+#include "ui/EntryKit.h"
 
 #include <QGridLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+using entry::named;
+
 TbjszForm::TbjszForm(AppContext& ctx, QWidget* parent)
-    : EntryWindow(ctx, parent), Edit1(new QLineEdit(this)), Edit2(new QLineEdit(this)),
-      Memo1(new QPlainTextEdit(this)), BitBtn1(new QPushButton(QStringLiteral("确定"), this)),
-      BitBtn2(new QPushButton(QStringLiteral("取消"), this)) {
+    : EntryWindow(ctx, parent), Edit1(named(new QLineEdit(this), "Edit1")),
+      Edit2(named(new QLineEdit(this), "Edit2")), Memo1(named(new QPlainTextEdit(this), "Memo1")),
+      BitBtn1(named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1")),
+      BitBtn2(named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2")) {
     setObjectName(QStringLiteral("TbjszForm"));
     setWindowTitle(QStringLiteral("班级设置"));
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit2->setObjectName(QStringLiteral("Edit2"));
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     Edit1->setMinimumWidth(260);
     Memo1->setTabChangesFocus(true);
     Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 5 + 12);
@@ -34,35 +32,32 @@ TbjszForm::TbjszForm(AppContext& ctx, QWidget* parent)
     finishFields();
 }
 
-void TbjszForm::prepareAdd() {
-    Edit1->clear();
-    Edit2->clear();
-    Memo1->clear();
-    AddMode = true;
+SchoolClass TbjszForm::values() const {
+    return {Edit1->text(), Edit2->text(), Memo1->toPlainText()};
+}
+
+void TbjszForm::fill(const SchoolClass& r) {
+    Edit1->setText(r.name);
+    Edit2->setText(r.teacher);
+    Memo1->setPlainText(r.description);
     Edit1->setFocus();
 }
 
-void TbjszForm::prepareEdit(const Dataset& row) {
-    fill(Edit1, row.field(QStringLiteral("班级名称")));
-    fill(Edit2, row.field(QStringLiteral("班主任")));
-    fill(Memo1, row.field(QStringLiteral("简要描述")));
+bool TbjszForm::prepareAdd() {
+    fill({});
+    AddMode = true;
+    return true;
+}
+
+bool TbjszForm::prepareEdit(const Dataset& row) {
+    fill(SchoolClass::fromRow(row));
     EditBh = row.field(QStringLiteral("编号")).toLongLong();
     AddMode = false;
-    Edit1->setFocus();
+    return true;
 }
 
 void TbjszForm::BitBtn1Click() {
-    if (!require(Edit1, QStringLiteral("班级名称不能为空！"))) return;
-    QVariantMap p{{QStringLiteral("bjmc"), value(Edit1)},
-                  {QStringLiteral("bzr"), value(Edit2)},
-                  {QStringLiteral("jyms"), value(Memo1)}};
-    QString sql;
-    if (AddMode) {
-        sql = QStringLiteral("insert into [班级] ([班级名称],[班主任],[简要描述]) values (:bjmc,:bzr,:jyms)");
-    } else {
-        sql = QStringLiteral(
-            "update [班级] set [班级名称]=:bjmc,[班主任]=:bzr,[简要描述]=:jyms where [编号]=:bh");
-        p.insert(QStringLiteral("bh"), EditBh);
-    }
-    if (write(ctx_.dm.ADODS_bj, sql, p)) accept();
+    const SchoolClass r = values();
+    if (!passes(standards::check(r), {{"班级名称", Edit1}})) return;
+    if (save(ctx_.dm.ADODS_bj, [&] { standards::store(ctx_.dm, r, editKey()); })) accept();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "registers/Standards.h"
 #include "ui/EntryWindow.h"
 
-class Dataset;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -13,10 +13,10 @@ class TbjszForm : public EntryWindow {
 public:
     explicit TbjszForm(AppContext& ctx, QWidget* parent = nullptr);
 
-    // For "增加": empty fields, the save inserts.
-    void prepareAdd();
-    // For "修改": the fields of the row under the list's cursor; the save updates that row.
-    void prepareEdit(const Dataset& row);
+    bool prepareAdd() override;
+    bool prepareEdit(const Dataset& row) override;
+    SchoolClass values() const;
+    void fill(const SchoolClass& r);
 
     void BitBtn1Click();
 

@@ -1,23 +1,25 @@
 #pragma once
 
+#include "registers/Introducers.h"
 #include "ui/EntryWindow.h"
 
-class Dataset;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// One introducer: the person who brought children and earns a commission for them.
+// The introducer editor "介绍人设置": adds an introducer or changes one.
 class TjsrszForm : public EntryWindow {
     Q_OBJECT
 public:
     explicit TjsrszForm(AppContext& ctx, QWidget* parent = nullptr);
 
-    // For "增加": every field empty, no sex selected; the save inserts.
-    void prepareAdd();
-    // For "修改": the row under the list's cursor; the save updates it.
-    void prepareEdit(const Dataset& row);
+    // "增加": every field empty, no sex selected; "修改": the list's current row.
+    bool prepareAdd() override;
+    bool prepareEdit(const Dataset& row) override;
+
+    Introducer values() const;
+    void fill(const Introducer& r);
 
     void BitBtn1Click();
 

@@ -5,10 +5,11 @@
 #include "ui/DatasetModel.h"
 
 TjsrxxForm::TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent)
-    : ListWindow(ctx, ctx.dm.ADODS_jsr, parent), editor_(editor) {
+    : ListWindow(ctx, ctx.dm.ADODS_jsr, parent) {
     setObjectName(QStringLiteral("TjsrxxForm"));
     setWindowTitle(QStringLiteral("介绍人信息"));
     DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_jsr"));
+    setEditor(&editor);
     addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
     addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
     addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
@@ -17,39 +18,14 @@ TjsrxxForm::TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent)
     addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
     addToolSeparator();
     addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
-    resize(820, 500);
-}
-
-bool TjsrxxForm::prepare() {
-    ds_.close();
-    if (!openDataset()) return false;
     setUpColumns({}, {{QStringLiteral("姓名"), 100},
                       {QStringLiteral("性别"), 50},
                       {QStringLiteral("联系电话"), 130},
                       {QStringLiteral("家庭住址"), 240},
                       {QStringLiteral("备注"), 240}});
-    return true;
-}
-
-void TjsrxxForm::SpeedButton1Click() {
-    editor_.prepareAdd();
-    ctx_.modal.exec(editor_);
-}
-
-void TjsrxxForm::SpeedButton2Click() {
-    if (!hasRows()) return;
-    editor_.prepareEdit(ds_);
-    ctx_.modal.exec(editor_);
-}
-
-void TjsrxxForm::SpeedButton3Click() {
-    deleteCurrent();
+    resize(820, 500);
 }
 
 void TjsrxxForm::SpeedButton4Click() {
     printReport(TjsrreportForm::QuickRep1(), TjsrreportForm::caption());
-}
-
-void TjsrxxForm::SpeedButton5Click() {
-    exportRows(QStringLiteral("介绍人信息"));
 }

@@ -10,18 +10,12 @@ class TjsrxxForm : public ListWindow {
 public:
     TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent = nullptr);
 
-    // The opener (main window and child record editor alike): ADODS_jsr open, columns set up.
-    bool prepare();
+    // The opener (main window and child record editor alike): ADODS_jsr open.
+    bool prepare() { return openList(); }
 
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
+    void SpeedButton1Click() { addRecord(); }
+    void SpeedButton2Click() { changeRecord(); }
+    void SpeedButton3Click() { deleteCurrent(); }
     void SpeedButton4Click();
-    void SpeedButton5Click();
-
-protected:
-    void modifyCurrent() override { SpeedButton2Click(); }
-
-private:
-    TjsrszForm& editor_;
+    void SpeedButton5Click() { exportRows(QStringLiteral("介绍人信息")); }
 };

@@ -2,12 +2,11 @@
 
 #include "registers/BasicSettingsWindow.h"
 #include "registers/ClassEditor.h"
-#include "registers/FeeStandardEditor.h"
 #include "registers/IntroducerEditor.h"
 #include "registers/IntroducerList.h"
-#include "registers/SalaryStandardEditor.h"
 #include "registers/StaffEditor.h"
 #include "registers/StaffList.h"
+#include "registers/StandardEditor.h"
 
 #include <memory>
 

@@ -1,6 +1,7 @@
 #include "registers/StaffEditor.h"
 
 #include "data/Dataset.h"
+#include "data/PickLists.h"
 #include "registers/BasicSettingsWindow.h"
 #include "ui/DateEdit.h"
 #include "ui/EntryKit.h"
@@ -29,19 +30,10 @@ QStringList nationalities() {
             QStringLiteral("哈萨克族")};
 }
 
-template <typename W> W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QComboBox* pickList(QWidget* parent, const char* name, const QStringList& entries) {
-    auto* box = named(new QComboBox(parent), name);
-    box->addItems(entries);
-    box->setCurrentIndex(-1);
-    return box;
-}
-
 } // namespace
+
+using entry::named;
+using entry::pickList;
 
 TjgzlForm::TjgzlForm(AppContext& ctx, TjbszForm& standards, QWidget* parent)
     : EntryWindow(ctx, parent), standards_(standards) {
@@ -78,11 +70,7 @@ TjgzlForm::TjgzlForm(AppContext& ctx, TjbszForm& standards, QWidget* parent)
     Edit11 = named(new QLineEdit(basic), "Edit11");
     auto* salary = new QWidget(basic);
     ComboBox5 = pickList(salary, "ComboBox5", {});
-    SpeedButton1 = named(new QToolButton(salary), "SpeedButton1");
-    SpeedButton1->setText(QStringLiteral("…"));
-    SpeedButton1->setToolTip(QStringLiteral("工资标准设置"));
-    SpeedButton1->setAccessibleName(QStringLiteral("工资标准设置"));
-    SpeedButton1->setFocusPolicy(Qt::NoFocus);
+    SpeedButton1 = entry::settingButton(salary, "SpeedButton1", QStringLiteral("工资标准设置"));
     DateEdit2 = named(new DateEdit(basic), "DateEdit2");
     Edit12 = named(new QLineEdit(basic), "Edit12");
     Memo1 = named(new QPlainTextEdit(resume), "Memo1");
@@ -145,57 +133,70 @@ TjgzlForm::TjgzlForm(AppContext& ctx, TjbszForm& standards, QWidget* parent)
 
 bool TjgzlForm::fillStandards() {
     return guarded(ctx_.messages, [this] {
-        const QStringList names = ctx_.dm.list(QStringLiteral("select [标准名称] from [工资标准]"));
         ComboBox5->clear();
-        ComboBox5->addItems(names);
+        ComboBox5->addItems(picklists::salaryStandards(ctx_.dm));
         ComboBox5->setCurrentIndex(-1);
     });
 }
 
-void TjgzlForm::clearFields() {
-    for (QLineEdit* e :
-         {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12})
-        e->clear();
-    for (QComboBox* b : {ComboBox1, ComboBox2, ComboBox3, ComboBox4, ComboBox5})
-        b->setCurrentIndex(-1);
-    DateEdit1->setDate(QDate());
-    DateEdit2->setDate(QDate());
-    Memo1->clear();
-    Memo2->clear();
+StaffMember TjgzlForm::values() const {
+    auto t = [](const QLineEdit* e) { return e->text(); };
+    auto c = [](const QComboBox* b) { return b->currentText(); };
+    return {t(Edit1),
+            t(Edit2),
+            c(ComboBox1),
+            c(ComboBox2),
+            DateEdit1->date(),
+            t(Edit3),
+            c(ComboBox3),
+            c(ComboBox4),
+            t(Edit4),
+            t(Edit5),
+            t(Edit6),
+            t(Edit7),
+            t(Edit8),
+            t(Edit9),
+            t(Edit10),
+            t(Edit11),
+            c(ComboBox5),
+            DateEdit2->date(),
+            t(Edit12),
+            Memo1->toPlainText(),
+            Memo2->toPlainText()};
+}
+
+void TjgzlForm::fill(const StaffMember& r) {
+    const std::pair<QLineEdit*, const QString*> texts[] = {
+        {Edit1, &r.number},     {Edit2, &r.name},      {Edit3, &r.nativePlace}, {Edit4, &r.idNumber},
+        {Edit5, &r.address},    {Edit6, &r.homePhone}, {Edit7, &r.mobile},      {Edit8, &r.email},
+        {Edit9, &r.department}, {Edit10, &r.post},     {Edit11, &r.title},      {Edit12, &r.certificate}};
+    for (const auto& [edit, text] : texts)
+        edit->setText(*text);
+    EntryWindow::fill(ComboBox1, r.sex);
+    EntryWindow::fill(ComboBox2, r.nationality);
+    EntryWindow::fill(ComboBox3, r.political);
+    EntryWindow::fill(ComboBox4, r.education);
+    EntryWindow::fill(ComboBox5, r.salaryStandard);
+    DateEdit1->setDate(r.birth);
+    DateEdit2->setDate(r.joined);
+    Memo1->setPlainText(r.resume);
+    Memo2->setPlainText(r.papers);
+    PageControl1->setCurrentIndex(0);
+    Edit1->setFocus();
 }
 
 bool TjgzlForm::prepareAdd() {
     if (!fillStandards()) return false;
-    clearFields();
-    PageControl1->setCurrentIndex(0);
+    fill({});
     AddMode = true;
-    Edit1->setFocus();
     return true;
 }
 
 bool TjgzlForm::prepareEdit(const Dataset& row) {
     if (!fillStandards()) return false;
-    clearFields();
-    const std::pair<QLineEdit*, const char*> texts[] = {
-        {Edit1, "工号"},     {Edit2, "姓名"},     {Edit3, "籍贯"},      {Edit4, "证件号码"},
-        {Edit5, "家庭住址"}, {Edit6, "住宅电话"}, {Edit7, "移动电话"},  {Edit8, "电子信箱"},
-        {Edit9, "部门"},     {Edit10, "职务"},    {Edit11, "技术职称"}, {Edit12, "证书编号"},
-    };
-    for (const auto& [edit, column] : texts)
-        fill(edit, row.field(QString::fromUtf8(column)));
-    fill(ComboBox1, row.field(QStringLiteral("性别")));
-    fill(ComboBox2, row.field(QStringLiteral("民族")));
-    fill(ComboBox3, row.field(QStringLiteral("政治面貌")));
-    fill(ComboBox4, row.field(QStringLiteral("学历")));
-    fill(ComboBox5, row.field(QStringLiteral("工资标准")));
-    fill(DateEdit1, row.field(QStringLiteral("出生日期")));
-    fill(DateEdit2, row.field(QStringLiteral("入园日期")));
-    fill(Memo1, row.field(QStringLiteral("个人简介")));
-    fill(Memo2, row.field(QStringLiteral("论文")));
+    fill(StaffMember::fromRow(row));
     EditBh = row.field(QStringLiteral("编号")).toLongLong();
     AddMode = false;
-    PageControl1->setCurrentIndex(0);
-    Edit1->setFocus();
     return true;
 }
 
@@ -205,40 +206,9 @@ void TjgzlForm::SpeedButton1Click() {
 }
 
 void TjgzlForm::BitBtn1Click() {
-    if (!require(Edit2, QStringLiteral("教师姓名不能为空！"))) return;
-    if (!require(Edit9, QStringLiteral("所属部门不能为空！"))) return;
+    if (!passes(staff::check(values()), {{"姓名", Edit2}, {"部门", Edit9}})) return;
     if (!validDates({{DateEdit1, QStringLiteral("出生日期：")}, {DateEdit2, QStringLiteral("入园日期：")}}))
         return;
-
-    QVariantMap p{
-        {QStringLiteral("gh"), value(Edit1)},       {QStringLiteral("xm"), value(Edit2)},
-        {QStringLiteral("xb"), value(ComboBox1)},   {QStringLiteral("mz"), value(ComboBox2)},
-        {QStringLiteral("csrq"), value(DateEdit1)}, {QStringLiteral("jg"), value(Edit3)},
-        {QStringLiteral("zzmm"), value(ComboBox3)}, {QStringLiteral("xl"), value(ComboBox4)},
-        {QStringLiteral("zjhm"), value(Edit4)},     {QStringLiteral("jtzz"), value(Edit5)},
-        {QStringLiteral("zzdh"), value(Edit6)},     {QStringLiteral("yddh"), value(Edit7)},
-        {QStringLiteral("dzxx"), value(Edit8)},     {QStringLiteral("bm"), value(Edit9)},
-        {QStringLiteral("zw"), value(Edit10)},      {QStringLiteral("jszc"), value(Edit11)},
-        {QStringLiteral("gzbz"), value(ComboBox5)}, {QStringLiteral("ryrq"), value(DateEdit2)},
-        {QStringLiteral("zsbh"), value(Edit12)},    {QStringLiteral("grjj"), value(Memo1)},
-        {QStringLiteral("lw"), value(Memo2)},
-    };
-    QString sql;
-    if (AddMode) {
-        sql = QStringLiteral("insert into [教师档案] "
-                             "([工号],[姓名],[性别],[民族],[出生日期],[籍贯],[政治面貌],[学历],[证件号码],"
-                             "[家庭住址],[住宅电话],[移动电话],[电子信箱],[部门],[职务],[技术职称],[工资标准]"
-                             ",[入园日期],[证书编号],"
-                             "[个人简介],[论文]) values "
-                             "(:gh,:xm,:xb,:mz,:csrq,:jg,:zzmm,:xl,:zjhm,:jtzz,:zzdh,:yddh,:dzxx,:bm,:zw,"
-                             ":jszc,:gzbz,:ryrq,:zsbh,:grjj,:lw)");
-    } else {
-        sql = QStringLiteral(
-            "update [教师档案] set [工号]=:gh,[姓名]=:xm,[性别]=:xb,[民族]=:mz,[出生日期]=:csrq,[籍贯]=:jg,"
-            "[政治面貌]=:zzmm,[学历]=:xl,[证件号码]=:zjhm,[家庭住址]=:jtzz,[住宅电话]=:zzdh,[移动电话]=:yddh,"
-            "[电子信箱]=:dzxx,[部门]=:bm,[职务]=:zw,[技术职称]=:jszc,[工资标准]=:gzbz,[入园日期]=:ryrq,"
-            "[证书编号]=:zsbh,[个人简介]=:grjj,[论文]=:lw where [编号]=:bh");
-        p.insert(QStringLiteral("bh"), EditBh);
-    }
-    if (write(ctx_.dm.ADODS_jsda, sql, p)) accept();
+    const StaffMember r = values();
+    if (save(ctx_.dm.ADODS_jsda, [&] { staff::store(ctx_.dm, r, editKey()); })) accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "registers/Staff.h"
 #include "ui/EntryWindow.h"
 
 class DateEdit;
@@ -19,11 +20,12 @@ public:
     // standards: the list of the basic registers, opened on the salary standards by SpeedButton1.
     TjgzlForm(AppContext& ctx, TjbszForm& standards, QWidget* parent = nullptr);
 
-    // For "增加": every field empty, nothing picked; the save inserts. False when the salary
-    // standard names could not be read (message shown).
-    bool prepareAdd();
-    // For "修改": the row under the list's cursor; the save updates it.
-    bool prepareEdit(const Dataset& row);
+    // "增加": every field empty, nothing picked; "修改": the list's current row. False when the
+    // salary standard names could not be read (message shown).
+    bool prepareAdd() override;
+    bool prepareEdit(const Dataset& row) override;
+    StaffMember values() const;
+    void fill(const StaffMember& r);
 
     void BitBtn1Click();
     void SpeedButton1Click();
@@ -56,6 +58,5 @@ public:
 
 private:
     bool fillStandards();
-    void clearFields();
     TjbszForm& standards_;
 };

@@ -10,18 +10,12 @@ class TjgdazlForm : public ListWindow {
 public:
     TjgdazlForm(AppContext& ctx, TjgzlForm& editor, QWidget* parent = nullptr);
 
-    // The opener of "教工档案资料": ADODS_jsda open, columns set up.
-    bool prepare();
+    // The opener of "教工档案资料": ADODS_jsda open.
+    bool prepare() { return openList(); }
 
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void SpeedButton3Click();
+    void SpeedButton1Click() { addRecord(); }
+    void SpeedButton2Click() { changeRecord(); }
+    void SpeedButton3Click() { deleteCurrent(); }
     void SpeedButton4Click();
-    void SpeedButton5Click();
-
-protected:
-    void modifyCurrent() override { SpeedButton2Click(); }
-
-private:
-    TjgzlForm& editor_;
+    void SpeedButton5Click() { exportRows(QStringLiteral("教工档案资料")); }
 };

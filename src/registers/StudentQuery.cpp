@@ -4,6 +4,7 @@
 #include "ui/DateEdit.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
+#include "ui/Openers.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -267,7 +268,6 @@ void TxsdacxForm::BitBtn1Click() {
     ds.setFiltered(false);
     ds.setFilter(f);
     ds.setFiltered(!f.isEmpty());
-    const bool open = guarded(ctx_.messages, [&] { ds.open(); });
-    if (open && afterReopen) afterReopen();
+    openers::openDataset(ctx_.messages, ds);
     accept();
 }

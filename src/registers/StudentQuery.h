@@ -21,8 +21,6 @@ public:
 
     // The register's preparation before showing: pick lists filled, inputs emptied, "等于", nothing ticked.
     void prepare();
-    // Column set-up of the register, run after its dataset has been reopened.
-    std::function<void()> afterReopen;
 
     // The ticked rows as conditions; false (message shown, focus on the input) when one cannot be used.
     bool conditions(Filter& out);

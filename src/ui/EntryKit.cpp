@@ -15,9 +15,31 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QToolButton>
 
 namespace entry {
 namespace {
+
+// The field a widget belongs to: an editable list's own line is part of the list.
+QWidget* fieldOf(QWidget* w) {
+    if (auto* cb = qobject_cast<QComboBox*>(w->parentWidget()); cb && cb->lineEdit() == w) return cb;
+    return w;
+}
+
+// The control Tab would go to from field: the next one in the focus order that takes the focus
+// by Tab, is shown and enabled, and is not a part of field itself.
+QWidget* nextControl(QWidget* field) {
+    QWidget* top = field->window();
+    for (QWidget* next = field->nextInFocusChain(); next && next != field; next = next->nextInFocusChain()) {
+        QWidget* target = next;
+        while (target->focusProxy())
+            target = target->focusProxy();
+        if (target == field || field->isAncestorOf(next) || !top->isAncestorOf(next)) continue;
+        if (!next->isEnabled() || !next->isVisible() || !(next->focusPolicy() & Qt::TabFocus)) continue;
+        return next;
+    }
+    return nullptr;
+}
 
 class EnterAsTab : public QObject {
 public:
@@ -28,40 +50,42 @@ public:
         if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) return false;
-        if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->view() && cb->view()->isVisible()) return false;
-        if (QWidget* top = w->window()) {
-            QWidget* next = w->nextInFocusChain();
-            while (next && next != w &&
-                   (!next->isEnabled() || !next->isVisible() || next->focusPolicy() == Qt::NoFocus ||
-                    !top->isAncestorOf(next)))
-                next = next->nextInFocusChain();
-            if (next && next != w) next->setFocus(Qt::TabFocusReason);
-        }
+        QWidget* field = fieldOf(w);
+        if (auto* cb = qobject_cast<QComboBox*>(field); cb && cb->view() && cb->view()->isVisible())
+            return false;
+        if (QWidget* next = nextControl(field)) next->setFocus(Qt::TabFocusReason);
         return true;
     }
 };
 
+// The focused field aqua with blue text, the others plain. A pick list is drawn in its button
+// colours, an editable one in those of its line: both are set.
 class Highlight : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
         auto* w = qobject_cast<QWidget*>(o);
         if (!w) return false;
-        if (e->type() == QEvent::FocusIn) {
-            QPalette p = w->palette();
-            p.setColor(QPalette::Base, QColor(0, 255, 255));
-            p.setColor(QPalette::Text, QColor(0, 0, 255));
-            w->setPalette(p);
-        } else if (e->type() == QEvent::FocusOut) {
+        if (e->type() == QEvent::FocusIn)
+            paint(w, QColor(0, 255, 255), QColor(0, 0, 255));
+        else if (e->type() == QEvent::FocusOut)
             apply(w);
-        }
         return false;
     }
     static void apply(QWidget* w) {
+        paint(w, w->window()->palette().color(QPalette::Window).lighter(104), Qt::black);
+    }
+    static void paint(QWidget* w, const QColor& background, const QColor& text) {
         QPalette p = w->palette();
-        p.setColor(QPalette::Base, w->window()->palette().color(QPalette::Window).lighter(104));
-        p.setColor(QPalette::Text, Qt::black);
+        p.setColor(QPalette::Base, background);
+        p.setColor(QPalette::Text, text);
+        auto* cb = qobject_cast<QComboBox*>(w);
+        if (cb) {
+            p.setColor(QPalette::Button, background);
+            p.setColor(QPalette::ButtonText, text);
+        }
         w->setPalette(p);
+        if (cb && cb->lineEdit()) cb->lineEdit()->setPalette(p);
     }
 };
 
@@ -82,12 +106,54 @@ void installEnterAsTab(QWidget* window) {
 void installHighlight(QWidget* window) {
     auto* f = new Highlight(window);
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w)) {
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w) ||
+            qobject_cast<QComboBox*>(w)) {
             if (qobject_cast<QComboBox*>(w->parentWidget())) continue;
             w->installEventFilter(f);
             Highlight::apply(w);
         }
     }
+}
+
+void selectStored(QComboBox* box, const QString& text) {
+    // Entries put in for an earlier record's stored value go first.
+    constexpr int kStoredRole = Qt::UserRole + 71;
+    for (int i = box->count() - 1; i >= 0; --i)
+        if (box->itemData(i, kStoredRole).toBool()) box->removeItem(i);
+    if (text.isEmpty()) {
+        box->setCurrentIndex(-1);
+        if (box->isEditable()) box->setEditText(QString());
+        return;
+    }
+    int i = box->findText(text, Qt::MatchExactly);
+    if (i < 0 && box->isEditable()) {
+        box->setCurrentIndex(-1);
+        box->setEditText(text);
+        return;
+    }
+    if (i < 0) {
+        box->addItem(text);
+        i = box->count() - 1;
+        box->setItemData(i, true, kStoredRole);
+        box->setItemData(i, QStringLiteral("已不在列表中的原有内容"), Qt::ToolTipRole);
+    }
+    box->setCurrentIndex(i);
+}
+
+QComboBox* pickList(QWidget* parent, const char* name, const QStringList& entries) {
+    auto* box = named(new QComboBox(parent), name);
+    box->addItems(entries);
+    box->setCurrentIndex(-1);
+    return box;
+}
+
+QToolButton* settingButton(QWidget* parent, const char* name, const QString& hint) {
+    auto* b = named(new QToolButton(parent), name);
+    b->setText(QStringLiteral("…"));
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
 }
 
 void passwordBox(QLineEdit* edit) {

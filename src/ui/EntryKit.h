@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class QLabel;
@@ -8,6 +9,8 @@ class QLineEdit;
 class Messages;
 class DateEdit;
 class CurrencyEdit;
+class QComboBox;
+class QToolButton;
 
 namespace entry {
 
@@ -20,6 +23,17 @@ inline void install(QWidget* window) {
     installHighlight(window);
 }
 
+// A widget with its object name set, as the windows are built.
+template <typename W> W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+// A pick list (no typing) holding entries, nothing selected.
+QComboBox* pickList(QWidget* parent, const char* name, const QStringList& entries = {});
+// The small "…" button beside a pick list that opens the register behind it; hint is its tooltip
+// and accessible name. It takes no focus, so Enter and Tab pass it by.
+QToolButton* settingButton(QWidget* parent, const char* name, const QString& hint);
+
 // A password box: every typed character is shown as "*", whatever the style would draw.
 void passwordBox(QLineEdit* edit);
 
@@ -29,6 +43,11 @@ QLabel* caption(QLabel* label, QWidget* field);
 // Refuses an invalid date with a clear message naming the field; the focus goes to it.
 bool checkDate(Messages& messages, DateEdit* edit, const QString& caption);
 bool checkAmount(Messages& messages, CurrencyEdit* edit, const QString& caption);
+
+// Selects the entry equal to text in a pick list. A text that is not in the list is shown as an
+// entry of its own (until the next call), so that a stored value is kept unless another is
+// picked; an empty text selects nothing.
+void selectStored(QComboBox* box, const QString& text);
 
 // Stored form of a text: leading and trailing spaces removed.
 inline QString stored(const QString& s) {

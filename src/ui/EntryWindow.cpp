@@ -5,6 +5,7 @@
 #include "ui/DateEdit.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
+#include "ui/Openers.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -48,6 +49,17 @@ void EntryWindow::finishLayout(QLayout* content, QPushButton* save, QPushButton*
 
 void EntryWindow::finishFields() {
     entry::install(this);
+}
+
+bool EntryWindow::passes(const Check& check, std::initializer_list<std::pair<const char*, QWidget*>> boxes) {
+    if (!check) return true;
+    QWidget* box = nullptr;
+    for (const auto& [column, w] : boxes)
+        if (QString::fromUtf8(column) == check->column) box = w;
+    if (box) reveal(box);
+    ctx_.messages.hint(check->message);
+    if (box) box->setFocus();
+    return false;
 }
 
 bool EntryWindow::require(QLineEdit* edit, const QString& message) {
@@ -109,9 +121,7 @@ void EntryWindow::fill(QLineEdit* edit, const QVariant& v) {
     edit->setText(v.isNull() ? QString() : v.toString());
 }
 void EntryWindow::fill(QComboBox* box, const QVariant& v) {
-    const int i = v.isNull() ? -1 : box->findText(v.toString(), Qt::MatchExactly);
-    box->setCurrentIndex(i);
-    if (i < 0 && box->isEditable()) box->setEditText(v.isNull() ? QString() : v.toString());
+    entry::selectStored(box, v.isNull() ? QString() : v.toString());
 }
 void EntryWindow::fill(QPlainTextEdit* memo, const QVariant& v) {
     memo->setPlainText(v.isNull() ? QString() : v.toString());
@@ -138,20 +148,6 @@ void EntryWindow::reveal(QWidget* field) {
     }
 }
 
-bool EntryWindow::change(const QString& sql, const QVariantMap& params) {
-    return guarded(ctx_.messages, [&] { ctx_.dm.change(sql, params); });
-}
-
-bool EntryWindow::write(Dataset& list, const QString& sql, const QVariantMap& params) {
-    list.close();
-    const bool written = change(sql, params);
-    reopen(list);
-    return written;
-}
-
-bool EntryWindow::reopen(Dataset& ds) {
-    return guarded(ctx_.messages, [&] {
-        ds.close();
-        ds.open();
-    });
+bool EntryWindow::save(Dataset& list, const std::function<void()>& write) {
+    return openers::rewrite(ctx_.messages, list, write);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/Records.h"
 #include "ui/AppContext.h"
 
 #include <QDialog>
 #include <QVariantMap>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
@@ -25,9 +27,20 @@ class EntryWindow : public QDialog {
 public:
     explicit EntryWindow(AppContext& ctx, QWidget* parent = nullptr);
 
+    // How a list opens its editor: prepareAdd() readies the window for a new record ("增加"),
+    // prepareEdit() for the list's current row ("修改", double click). False keeps the window from
+    // showing (a message said why).
+    virtual bool prepareAdd() { return true; }
+    virtual bool prepareEdit(const Dataset& row) {
+        Q_UNUSED(row);
+        return false;
+    }
+
     // yes: the save inserts a new row; no: it updates the row whose key is EditBh.
     bool AddMode = true;
     qint64 EditBh = 0;
+    // The key the save writes to: 0 for a new row.
+    qint64 editKey() const { return AddMode ? 0 : EditBh; }
 
 protected:
     // Layout of the fields: a caption label (right-aligned, the field's buddy) and its field in
@@ -42,6 +55,9 @@ protected:
     // Call once the fields exist: installs Enter-as-Tab and the highlight on every field.
     void finishFields();
 
+    // A record's check: a refusal is shown and its column's box (boxes: column, box) takes the
+    // focus; true when the record passed.
+    bool passes(const Check& check, std::initializer_list<std::pair<const char*, QWidget*>> boxes);
     // A required field: its trimmed text must not be empty, else the message and the focus.
     bool require(QLineEdit* edit, const QString& message);
     bool require(QComboBox* box, const QString& message);
@@ -58,7 +74,8 @@ protected:
     static QVariant value(const CurrencyEdit* amount);
 
     // Filling the fields from a row: NULL gives an empty field; a pick list selects the entry equal
-    // to the stored text, or none when the text is not in the list.
+    // to the stored text. A stored text that is not (or no longer) in the list is shown as an entry
+    // of its own and kept unless the operator picks another, so that saving never erases it.
     static void fill(QLineEdit* edit, const QVariant& v);
     static void fill(QComboBox* box, const QVariant& v);
     static void fill(QPlainTextEdit* memo, const QVariant& v);
@@ -68,14 +85,11 @@ protected:
     // Brings the page holding the field to the front (editors laid out on several pages).
     static void reveal(QWidget* field);
 
-    // Runs one statement on ADOQ_change; an engine refusal is shown and gives false.
-    bool change(const QString& sql, const QVariantMap& params);
-    // Reopens a list's dataset (its filter stays in force), on its first row.
-    bool reopen(Dataset& ds);
-    // The save of an editor: closes the list's dataset, runs the statement, reopens the dataset.
-    // The list is read again also when the statement is refused, so it never stays empty behind
-    // the editor; the result tells whether the statement was written.
-    bool write(Dataset& list, const QString& sql, const QVariantMap& params);
+    // The save of an editor or entry window: closes the list's dataset, runs write (a record's
+    // store function; an engine refusal is shown), and opens the dataset again with its filter in
+    // force. The list is read again also after a refusal, so it never stays empty behind the
+    // window; the result tells whether the record was written.
+    bool save(Dataset& list, const std::function<void()>& write);
 
     AppContext& ctx_;
 };

@@ -1,11 +1,13 @@
 #include "ui/ListWindow.h"
 
 #include "core/Dates.h"
+#include "ui/EntryWindow.h"
 #include "ui/Export.h"
+#include "ui/FilterBar.h"
 #include "ui/Guard.h"
+#include "ui/Openers.h"
 
 #include <QCloseEvent>
-#include <QHBoxLayout>
 #include <QHash>
 #include <QToolBar>
 #include <QToolButton>
@@ -13,18 +15,14 @@
 
 ListWindow::ListWindow(AppContext& ctx, Dataset& ds, QWidget* parent)
     : QDialog(parent), ctx_(ctx), ds_(ds), DBGrid1(new ListGrid(ds, this)), toolBar_(new QToolBar(this)),
-      filterWidget_(new QWidget(this)), filterLayout_(new QHBoxLayout(filterWidget_)),
       body_(new QVBoxLayout(this)) {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     toolBar_->setObjectName(QStringLiteral("ToolBar1"));
     toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     toolBar_->setIconSize(QSize(24, 24));
-    filterLayout_->setContentsMargins(6, 2, 6, 2);
-    filterWidget_->hide();
     body_->setContentsMargins(4, 4, 4, 4);
     body_->addWidget(toolBar_);
-    body_->addWidget(filterWidget_);
     body_->addWidget(DBGrid1, 1);
     wireGrid(DBGrid1);
     resize(900, 560);
@@ -87,19 +85,86 @@ void ListWindow::addToolSeparator() {
     toolBar_->addSeparator();
 }
 
-QHBoxLayout* ListWindow::filterBar() {
-    filterWidget_->show();
-    return filterLayout_;
+FilterBar* ListWindow::filterBar() {
+    if (!filterBar_) {
+        filterBar_ = new FilterBar(this);
+        body_->insertWidget(1, filterBar_);
+        connect(filterBar_, &FilterBar::queried, this, &ListWindow::query);
+    }
+    return filterBar_;
+}
+
+void ListWindow::addRecord() {
+    if (editor_ && editor_->prepareAdd()) ctx_.modal.exec(*editor_);
+}
+
+void ListWindow::changeRecord() {
+    if (!editor_ || !hasRows()) return;
+    if (editor_->prepareEdit(dataset())) ctx_.modal.exec(*editor_);
+}
+
+bool ListWindow::openList() {
+    return openers::openDataset(ctx_.messages, dataset());
+}
+
+bool ListWindow::openPeriod(const QDate& from, const QDate& to) {
+    FilterBar* bar = filterBar();
+    bar->setPeriod(from, to);
+    bar->clearChoices();
+    Dataset& ds = dataset();
+    ds.setFiltered(false);
+    ds.setLoadFilter(bar->periodFilter());
+    ds.setFilter(bar->periodFilter());
+    ds.setFiltered(true);
+    return openList();
+}
+
+namespace {
+
+// The period a load filter of two date conditions reads, or an invalid pair.
+std::pair<QDate, QDate> periodRead(const Filter& f) {
+    if (f.conditions().size() != 2) return {};
+    const auto& c = f.conditions();
+    if (c[0].op != Condition::Op::Ge || c[1].op != Condition::Op::Le) return {};
+    return {c[0].value.toDate(), c[1].value.toDate()};
+}
+
+} // namespace
+
+void ListWindow::query() {
+    FilterBar* bar = filterBar();
+    if (!bar->validate(ctx_.messages)) return;
+    Dataset& ds = dataset();
+    const Filter f = bar->filter();
+    if (bar->hasPeriod() && ds.isOpen() && !ds.loadFilter().isEmpty()) {
+        const auto [first, last] = periodRead(ds.loadFilter());
+        const bool covered = first.isValid() && last.isValid() && first <= bar->from() && bar->to() <= last;
+        if (!covered) {
+            // Another period: its rows are read, through the date index.
+            guarded(ctx_.messages, [&] {
+                ds.close();
+                ds.setLoadFilter(bar->periodFilter());
+                ds.setFilter(f);
+                ds.setFiltered(true);
+                ds.open();
+            });
+            return;
+        }
+    }
+    // Only the filter changes; each step below lays the rows out once.
+    if (f.isEmpty()) {
+        ds.setFiltered(false);
+        ds.setFilter(f);
+    } else {
+        ds.setFilter(f);
+        ds.setFiltered(true);
+    }
 }
 
 void ListWindow::setUpColumns(const QStringList& hidden, const QHash<QString, int>& widths) {
     QStringList h = hidden;
     if (!h.contains(QStringLiteral("编号"))) h << QStringLiteral("编号");
     DBGrid1->setUpColumns(h, widths);
-}
-
-bool ListWindow::openDataset() {
-    return guarded(ctx_.messages, [this] { dataset().open(); });
 }
 
 void ListWindow::deleteCurrent() {
@@ -124,6 +189,7 @@ void ListWindow::exportRows(const QString& suggestedName) {
 
 void ListWindow::leave() {
     dataset().setFiltered(false);
+    dataset().setLoadFilter({});
     dataset().close();
 }
 

@@ -8,14 +8,16 @@
 #include <QStyle>
 #include <functional>
 
-class QHBoxLayout;
+class EntryWindow;
+class FilterBar;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 
-// What every list window shares: a toolbar, a filter bar, a grid over one shared dataset;
-// "修改"/"删除" silent on a closed or empty list; double click = "修改"; the delete question;
-// printing with the print-time label; "导出"; leaving switches the filter off and closes the dataset.
+// What every list window shares: a toolbar, a filter bar, a grid over one shared dataset; the
+// editor opened for "增加" and "修改" ("修改"/"删除" silent on a closed or empty list, double click
+// = "修改"); the delete question; "查询" from the filter bar; printing with the print-time label;
+// "导出"; leaving switches the filter off and closes the dataset.
 class ListWindow : public QDialog {
     Q_OBJECT
 public:
@@ -36,12 +38,29 @@ protected:
     QToolButton* addToolButton(const QString& objectName, const QString& caption, QStyle::StandardPixmap icon,
                                std::function<void()> handler);
     void addToolSeparator();
-    // The filter bar, between toolbar and grid; hidden until something is put in it.
-    QHBoxLayout* filterBar();
+    // The filter bar, between toolbar and grid; made and shown when first asked for.
+    FilterBar* filterBar();
     QVBoxLayout* body() const { return body_; }
 
-    // What a double click does ("修改" in every list).
-    virtual void modifyCurrent() {}
+    // The editor of the list's records.
+    void setEditor(EntryWindow* editor) { editor_ = editor; }
+    // "增加": the editor readied for a new record and shown modally.
+    void addRecord();
+    // "修改": the editor readied for the current row and shown modally; silent on an empty list.
+    void changeRecord();
+    // What a double click does: "修改".
+    virtual void modifyCurrent() { changeRecord(); }
+
+    // Opens the list's dataset (engine errors shown); true when open. A list with a period reads
+    // only that period's rows.
+    bool openList();
+    // The opening of a list with a period: the period's boxes and filter, the other choices of
+    // the bar cleared, the dataset opened.
+    bool openPeriod(const QDate& from, const QDate& to);
+    // "查询": the filter bar's condition on the dataset (filter switched off, set, on again). A
+    // period outside the rows read so far reads the new period's rows; otherwise nothing is read
+    // again. A period box that is not a date is refused with a message.
+    void query();
 
     // For a list that shows one of several registers: puts grid in the place of the one shown,
     // so that the shared buttons, printing, export and closing work on its dataset.
@@ -58,9 +77,6 @@ protected:
     // (px); kept for every reopening of the dataset.
     void setUpColumns(const QStringList& hidden = {}, const QHash<QString, int>& widths = {});
 
-    // Opens the dataset (engine errors shown); true when open.
-    bool openDataset();
-
     void done(int r) override;
     void closeEvent(QCloseEvent* e) override;
 
@@ -72,8 +88,8 @@ private:
     void leave();
     void wireGrid(ListGrid* grid);
     QToolBar* toolBar_;
-    QWidget* filterWidget_;
-    QHBoxLayout* filterLayout_;
+    FilterBar* filterBar_ = nullptr;
     QVBoxLayout* body_;
     QList<ListGrid*> wired_;
+    EntryWindow* editor_ = nullptr;
 };

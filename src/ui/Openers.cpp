@@ -47,4 +47,11 @@ bool openDataset(Messages& messages, Dataset& ds) {
     });
 }
 
+bool rewrite(Messages& messages, Dataset& list, const std::function<void()>& write) {
+    list.close();
+    const bool written = guarded(messages, write);
+    openDataset(messages, list);
+    return written;
+}
+
 } // namespace openers

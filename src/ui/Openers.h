@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class DateEdit;
@@ -28,7 +29,13 @@ void fillPickList(QComboBox* box, DMForm& dm, const QString& firstEntry, const Q
 // "所有班级" and then every class.
 void fillClassList(QComboBox* box, DMForm& dm);
 
-// Opens a list's dataset; an engine refusal is shown and gives false (the window is then not shown).
+// Opens (or reopens) a list's dataset with its filter in force; an engine refusal is shown and
+// gives false (the window is then not shown).
 bool openDataset(Messages& messages, Dataset& ds);
+
+// The one close-write-reopen step of every save: closes the list's dataset, runs write (an
+// engine refusal is shown) and opens the dataset again, also after a refusal, so that the list
+// never stays empty behind the window. True when write ran through.
+bool rewrite(Messages& messages, Dataset& list, const std::function<void()>& write);
 
 } // namespace openers

@@ -335,7 +335,7 @@ private slots:
         QFETCH(int, age);
         Kids k(today);
         TyedasForm& e = *k.w.yedas;
-        e.openForNew();
+        e.prepareAdd();
         e.Edit2->setText(QString::fromUtf8("小明"));
         e.DateEdit1->setText(birth);
         e.BitBtn8->click();
@@ -428,7 +428,7 @@ private slots:
         QFETCH(QString, message);
         Kids k;
         TyedasForm& e = *k.w.yedas;
-        e.openForNew();
+        e.prepareAdd();
         e.Edit1->setText("001");
         e.Edit2->setText(name);
         e.DateEdit1->setText(birth);
@@ -448,7 +448,7 @@ private slots:
         k.t.dm.mainADOC.exec(s("create trigger [no_more] before insert on [学生档案] begin select "
                                "raise(abort, '不许再加'); end"));
         TyedasForm& e = *k.w.yedas;
-        e.openForNew();
+        e.prepareAdd();
         e.Edit2->setText(s("小红"));
         e.BitBtn8->click();
         QCOMPARE(k.t.messages.texts(), QStringList{s("不许再加")});
@@ -479,7 +479,9 @@ private slots:
             QCOMPARE(e.Edit2->text(), s("小明"));
             QCOMPARE(e.ComboBox1->currentText(), s("男"));
             QCOMPARE(e.ComboBox2->currentText(), s("满族"));
-            QCOMPARE(e.ComboBox3->currentIndex(), -1); // its class is no longer in the register
+            // Its class is no longer in the register: shown, and kept unless another is picked.
+            QCOMPARE(e.ComboBox3->currentText(), s("已撤销的班"));
+            QCOMPARE(e.ComboBox3->count(), 2);
             QCOMPARE(e.DateEdit1->text(), QStringLiteral("2019-06-01"));
             QVERIFY(e.DateEdit2->text().isEmpty());
             QCOMPARE(e.Memo1->toPlainText(), s("多行\n备注"));
@@ -493,7 +495,7 @@ private slots:
         QVERIFY(k.t.messages.log.isEmpty());
         QCOMPARE(k.t.count(s("学生档案")), 2);
         QCOMPARE(k.t.scalar(s("select [班级名称] from [学生档案] where [编号]=:b"), {{"b", bh}}),
-                 QVariant(QString()));
+                 QVariant(s("已撤销的班")));
         QCOMPARE(k.t.scalar(s("select [照片] from [学生档案] where [编号]=:b"), {{"b", bh}}).toString(),
                  gone);
         QCOMPARE(k.t.scalar(s("select [月龄] from [学生档案] where [编号]=:b"), {{"b", bh}}).toInt(), 59);
@@ -508,7 +510,7 @@ private slots:
         img.fill(Qt::darkCyan);
         QVERIFY(img.save(path));
         TyedasForm& e = *k.w.yedas;
-        e.openForNew();
+        e.prepareAdd();
         k.t.files.answers = {path};
         e.SpeedButton4->click();
         QCOMPARE(e.PhotoPath, path);
@@ -531,7 +533,7 @@ private slots:
         QCOMPARE(k.t.scalar(s("select [照片] from [学生档案]")).toString(), path);
         QVERIFY(e.PhotoPath.isEmpty()); // the next child starts without a photo
 
-        e.openForNew();
+        e.prepareAdd();
         k.t.files.answers = {path};
         e.SpeedButton4->click();
         e.SpeedButton5->click();
@@ -553,19 +555,19 @@ private slots:
         QVERIFY(!e.ComboBox2->isEditable());
         // Filled at each opening, in the order the registers return them.
         k.classes({s("中班"), s("小班")});
-        e.openForNew();
+        e.prepareAdd();
         QCOMPARE(e.ComboBox3->itemText(0), s("中班"));
         QCOMPARE(e.ComboBox3->itemText(1), s("小班"));
         k.classes({s("大班")});
         QCOMPARE(e.ComboBox3->count(), 2);
-        e.openForNew();
+        e.prepareAdd();
         QCOMPARE(e.ComboBox3->count(), 3);
     }
 
     void enterMovesOnExceptInTheRemark() {
         Kids k;
         TyedasForm& e = *k.w.yedas;
-        e.openForNew();
+        e.prepareAdd();
         e.show();
         e.activateWindow();
         e.Edit1->setFocus();

@@ -1,6 +1,7 @@
 #include "TestMain.h"
 #include "tst_children_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -243,6 +244,42 @@ private slots:
         f.SpeedButton7Click();
         QCOMPARE(k.xsda().filter(), before);
         QCOMPARE(k.shownSorted(), (QStringList{s("大明"), s("小明")}));
+    }
+
+    // Enter walks the whole window field by field, through the editable lists too, and the field
+    // that has the focus is highlighted, lists included.
+    void enterWalksEveryFieldAndHighlightsIt() {
+        Kids k;
+        seed(k);
+        TxsdacxForm& q = *k.w.xsdacx;
+        q.prepare();
+        q.show();
+        q.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&q));
+        auto field = [](QWidget* w) -> QWidget* {
+            if (auto* cb = qobject_cast<QComboBox*>(w->parentWidget()); cb && cb->lineEdit() == w) return cb;
+            return w;
+        };
+        q.CheckBox[1]->setFocus();
+        QList<QWidget*> seen{field(QApplication::focusWidget())};
+        while (seen.size() < 80 && !qobject_cast<QPushButton*>(seen.last())) {
+            QWidget* at = QApplication::focusWidget();
+            if (auto* cb = qobject_cast<QComboBox*>(seen.last())) {
+                const QPalette p = cb->isEditable() ? cb->lineEdit()->palette() : cb->palette();
+                QCOMPARE(p.color(cb->isEditable() ? QPalette::Base : QPalette::Button), QColor(0, 255, 255));
+            }
+            QTest::keyClick(at, Qt::Key_Return);
+            QWidget* next = field(QApplication::focusWidget());
+            QVERIFY2(next != seen.last(), qPrintable(seen.last()->objectName()));
+            seen << next;
+        }
+        QVERIFY(qobject_cast<QPushButton*>(seen.last()));
+        for (QWidget* w : std::initializer_list<QWidget*>{q.ComboBox1, q.ComboBox2, q.ComboBox3, q.ComboBox4,
+                                                          q.ComboBox5, q.Edit1, q.Edit13, q.DateEdit4})
+            QCOMPARE(seen.count(w), 1);
+        // A list that has lost the focus is drawn plain again.
+        QCOMPARE(q.ComboBox1->lineEdit()->palette().color(QPalette::Base) == QColor(0, 255, 255), false);
+        q.hide();
     }
 
     void registerSearchIsUntouchedAndReplacesTheQuery() {

@@ -133,7 +133,7 @@ private slots:
     void cardWithoutPhotoHasAnEmptyBox() {
         Kids k;
         TyedasForm& e = *k.w.yedas;
-        e.openForNew();
+        e.prepareAdd();
         e.Edit2->setText(s("小红"));
         e.BitBtn1->click();
         const Page& p = k.t.preview.captured.first().pages.first();

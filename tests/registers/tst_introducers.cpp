@@ -87,7 +87,7 @@ private slots:
         QCOMPARE(t.scalar("select [介绍人] from [学生档案]").toString(), QStringLiteral("张三"));
     }
 
-    void storedSexOutsideTheListSelectsNothing() {
+    void storedSexOutsideTheListIsKept() {
         TestApp t;
         BasicRegisterWindows w(*t.ctx);
         t.insert("介绍人", {{"姓名", "李四"}, {"性别", "未知"}});
@@ -107,7 +107,8 @@ private slots:
         t.dm.ADODS_jsr.moveTo(1);
         t.modal.then(look);
         press(*w.jsrxx, "SpeedButton2");
-        QCOMPARE(seen, (QStringList{"李四:-1:", "王五:-1:"}));
+        // The stored "未知" is shown as an entry of its own; nothing stored selects nothing.
+        QCOMPARE(seen, (QStringList{"李四:2:", "王五:-1:"}));
         QCOMPARE(t.scalar("select [性别] from [介绍人] where [姓名]='李四'").toString(),
                  QStringLiteral("未知"));
     }

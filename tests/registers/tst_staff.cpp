@@ -158,8 +158,10 @@ private slots:
             QCOMPARE(e.PageControl1->currentIndex(), 0);
             QCOMPARE(e.Edit2->text(), QStringLiteral("赵老师"));
             QCOMPARE(e.ComboBox1->currentText(), QStringLiteral("男"));
-            QCOMPARE(e.ComboBox2->currentIndex(), -1); // not in the staff list of nationalities
-            QCOMPARE(e.ComboBox5->currentIndex(), -1); // standard no longer exists
+            // Not in the staff list of nationalities, and a standard that no longer exists: both
+            // shown and kept.
+            QCOMPARE(e.ComboBox2->currentText(), QStringLiteral("其它民族"));
+            QCOMPARE(e.ComboBox5->currentText(), QStringLiteral("已删除的标准"));
             QCOMPARE(e.DateEdit1->text(), QStringLiteral("1985-12-31"));
             QVERIFY(e.DateEdit2->text().isEmpty());
             QCOMPARE(e.Memo2->toPlainText(), QStringLiteral("旧论文"));
@@ -171,9 +173,9 @@ private slots:
         QCOMPARE(t.count("教师档案"), 1);
         const QStringList row = staffRow(t, bh);
         QCOMPARE(row[1], QStringLiteral("赵大"));
-        QCOMPARE(row[3], QString()); // the unlisted nationality is not kept
+        QCOMPARE(row[3], QStringLiteral("其它民族"));
         QCOMPARE(row[4], QStringLiteral("<null>"));
-        QCOMPARE(row[16], QString());
+        QCOMPARE(row[16], QStringLiteral("已删除的标准"));
         QCOMPARE(row[20], QStringLiteral("旧论文"));
         QCOMPARE(t.scalar("select [教工姓名] from [教工工资]").toString(), QStringLiteral("赵老师"));
 

@@ -1,0 +1,42 @@
+#include "data/BookItems.h"
+
+namespace bookitems {
+
+const QList<BookItem>& feeItems() {
+    static const QList<BookItem> items = {
+        {QStringLiteral("管 理 费："), QStringLiteral("管理费"), QStringLiteral("glf"),
+         QStringLiteral("管理")},
+        {QStringLiteral("保 教 费："), QStringLiteral("保教费"), QStringLiteral("bjiaof"),
+         QStringLiteral("保教")},
+        {QStringLiteral("保 健 费："), QStringLiteral("保健费"), QStringLiteral("bjianf"),
+         QStringLiteral("保健")},
+        {QStringLiteral("体 检 费："), QStringLiteral("体检费"), QStringLiteral("tjf"),
+         QStringLiteral("体检")},
+        {QStringLiteral("伙食预交费："), QStringLiteral("伙食预交费"), QStringLiteral("hsyjf"),
+         QStringLiteral("伙食预交")},
+        {QStringLiteral("生活用品费："), QStringLiteral("生活用品费"), QStringLiteral("shypf"),
+         QStringLiteral("生活用品")},
+        {QStringLiteral("书 本 费："), QStringLiteral("书本费"), QStringLiteral("sbf"),
+         QStringLiteral("书本")},
+        {QStringLiteral("伙 食 费："), QStringLiteral("伙食费"), QStringLiteral("hsf"),
+         QStringLiteral("伙食")},
+        {QStringLiteral("接 送 费："), QStringLiteral("接送费"), QStringLiteral("jsf"),
+         QStringLiteral("接送")},
+        {QStringLiteral("其它费用："), QStringLiteral("其它费用"), QStringLiteral("qtfy"),
+         QStringLiteral("其它")},
+    };
+    return items;
+}
+
+const QList<BookItem>& payItems() {
+    static const QList<BookItem> items = {
+        {QStringLiteral("基本工资："), QStringLiteral("基本工资"), QStringLiteral("jbgz"),
+         QStringLiteral("基本工资")},
+        {QStringLiteral("补    贴："), QStringLiteral("补贴"), QStringLiteral("bt"), QStringLiteral("补贴")},
+        {QStringLiteral("奖    金："), QStringLiteral("奖金"), QStringLiteral("jj"), QStringLiteral("奖金")},
+        {QStringLiteral("其    它："), QStringLiteral("其它"), QStringLiteral("qt"), QStringLiteral("其它")},
+    };
+    return items;
+}
+
+} // namespace bookitems

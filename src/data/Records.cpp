@@ -1,0 +1,34 @@
+#include "data/Records.h"
+
+#include "data/DMForm.h"
+
+RecordTable::RecordTable(QString table, QList<Column> columns)
+    : table_(std::move(table)), columns_(std::move(columns)) {}
+
+QString RecordTable::insertSql() const {
+    QStringList cols, params;
+    for (const Column& c : columns_) {
+        cols << QLatin1Char('[') + c.column + QLatin1Char(']');
+        params << QLatin1Char(':') + c.param;
+    }
+    return QStringLiteral("insert into [%1] (%2) values (%3)")
+        .arg(table_, cols.join(QLatin1Char(',')), params.join(QLatin1Char(',')));
+}
+
+QString RecordTable::updateSql() const {
+    QStringList sets;
+    for (const Column& c : columns_)
+        sets << QStringLiteral("[%1]=:%2").arg(c.column, c.param);
+    return QStringLiteral("update [%1] set %2 where [编号]=:bh").arg(table_, sets.join(QLatin1Char(',')));
+}
+
+qint64 storeRecord(DMForm& dm, const RecordTable& table, const QVariantMap& values, qint64 key) {
+    if (key == 0) {
+        dm.change(table.insertSql(), values);
+        return dm.mainADOC.lastInsertId();
+    }
+    QVariantMap p = values;
+    p.insert(QStringLiteral("bh"), key);
+    dm.change(table.updateSql(), p);
+    return key;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "registers/Standards.h"
+#include "ui/EntryWindow.h"
+
+class CurrencyEdit;
+class QLineEdit;
+class QPushButton;
+
+// The editor of a named set of amounts: the standard's name and one amount box per item
+// (CurrencyEdit1 …, in the items' order), laid out in the given number of columns.
+class StandardEditor : public EntryWindow {
+    Q_OBJECT
+public:
+    bool prepareAdd() override;
+    bool prepareEdit(const Dataset& row) override;
+    Standard values() const;
+    void fill(const Standard& r);
+
+    void BitBtn1Click();
+
+    QLineEdit* Edit1;
+    QList<CurrencyEdit*> CurrencyEdits;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+protected:
+    StandardEditor(AppContext& ctx, QString table, const QList<BookItem>& items, Dataset& list, int columns,
+                   QWidget* parent);
+
+private:
+    QString table_;
+    const QList<BookItem>& items_;
+    Dataset& list_;
+};
+
+// One fee standard: its name and the ten fee items ("增加": no name, 0.00 everywhere).
+class TsfbzszForm : public StandardEditor {
+    Q_OBJECT
+public:
+    explicit TsfbzszForm(AppContext& ctx, QWidget* parent = nullptr);
+};
+
+// One salary standard: its name and the four pay items.
+class TgzbzForm : public StandardEditor {
+    Q_OBJECT
+public:
+    explicit TgzbzForm(AppContext& ctx, QWidget* parent = nullptr);
+};
