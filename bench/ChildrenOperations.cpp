@@ -248,12 +248,12 @@ const Registration reportPdf{{
         [](Env& env) {
             auto r = std::make_shared<Register>(env.ctx());
             Register* p = r.get();
-            auto report = std::make_shared<TyejbqkreportForm>(env.ctx());
-            report->QRLabel2 = QStringLiteral("打印时间：2024-05-17  ");
+            Report report = TyejbqkreportForm::QuickRep1();
+            report.rightHeader = QStringLiteral("打印时间：2024-05-17  ");
             const QString path = env.scratch(QStringLiteral("children.pdf"));
             return Case{.run =
                             [p, report, path] {
-                                const QString err = printing::writePdf(report->layout(p->rows()), path);
+                                const QString err = printing::writePdf(layoutReport(report, p->rows()), path);
                                 if (!err.isEmpty()) throw DbError(err);
                             },
                         .rows = p->rows().recordCount(),
