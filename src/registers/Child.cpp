@@ -37,6 +37,16 @@ Child Child::fromRow(const Dataset& row) {
     return layout().fromRow(row);
 }
 
+QStringList nationalities() {
+    return {QStringLiteral("汉族"),     QStringLiteral("回族"),    QStringLiteral("壮族"),
+            QStringLiteral("彝族"),     QStringLiteral("满族"),    QStringLiteral("藏族"),
+            QStringLiteral("侗族"),     QStringLiteral("瑶族"),    QStringLiteral("白族"),
+            QStringLiteral("傣族"),     QStringLiteral("黎族"),    QStringLiteral("蒙古族"),
+            QStringLiteral("土家族"),   QStringLiteral("布依族"),  QStringLiteral("朝鲜族"),
+            QStringLiteral("高山族"),   QStringLiteral("哈尼族"),  QStringLiteral("维吾尔族"),
+            QStringLiteral("哈萨克族"), QStringLiteral("其它民族")};
+}
+
 namespace children {
 
 Check check(const Child& r) {

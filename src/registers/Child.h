@@ -18,6 +18,10 @@ struct Child {
     static Child fromRow(const Dataset& row);
 };
 
+// The nationalities offered for a child, in the order operators know them (the last is
+// "其它民族").
+QStringList nationalities();
+
 namespace children {
 
 // The name is required.

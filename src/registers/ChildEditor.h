@@ -17,9 +17,6 @@ class Dataset;
 class TyezlkreportForm;
 struct ChildCard;
 
-// The nationalities offered for a child, in the order operators know them.
-QStringList nationalities();
-
 // The child record editor "幼儿档案": adds a child to [学生档案] or changes one.
 class TyedasForm : public EntryWindow {
     Q_OBJECT

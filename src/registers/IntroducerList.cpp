@@ -10,14 +10,7 @@ TjsrxxForm::TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent)
     setWindowTitle(QStringLiteral("介绍人信息"));
     DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_jsr"));
     setEditor(&editor);
-    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
-    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
-    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), [this] { SpeedButton4Click(); });
-    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
+    addRegisterButtons([this] { SpeedButton4Click(); }, QStringLiteral("介绍人信息"));
     setUpColumns({}, {{QStringLiteral("姓名"), 100},
                       {QStringLiteral("性别"), 50},
                       {QStringLiteral("联系电话"), 130},

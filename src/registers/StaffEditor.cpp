@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "data/PickLists.h"
 #include "registers/BasicSettingsWindow.h"
+#include "registers/Child.h"
 #include "ui/DateEdit.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
@@ -18,19 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QStringList nationalities() {
-    return {QStringLiteral("汉族"),    QStringLiteral("回族"),   QStringLiteral("壮族"),
-            QStringLiteral("彝族"),    QStringLiteral("满族"),   QStringLiteral("藏族"),
-            QStringLiteral("侗族"),    QStringLiteral("瑶族"),   QStringLiteral("白族"),
-            QStringLiteral("傣族"),    QStringLiteral("黎族"),   QStringLiteral("蒙古族"),
-            QStringLiteral("土家族"),  QStringLiteral("布依族"), QStringLiteral("朝鲜族"),
-            QStringLiteral("高山族"),  QStringLiteral("哈尼族"), QStringLiteral("维吾尔族"),
-            QStringLiteral("哈萨克族")};
-}
-
-} // namespace
+namespace {} // namespace
 
 using entry::named;
 using entry::pickList;
@@ -51,7 +40,8 @@ TjgzlForm::TjgzlForm(AppContext& ctx, TjbszForm& standards, QWidget* parent)
     Edit1 = named(new QLineEdit(basic), "Edit1");
     Edit2 = named(new QLineEdit(basic), "Edit2");
     ComboBox1 = pickList(basic, "ComboBox1", {QStringLiteral("男"), QStringLiteral("女")});
-    ComboBox2 = pickList(basic, "ComboBox2", nationalities());
+    // The children's list without its last entry, "其它民族".
+    ComboBox2 = pickList(basic, "ComboBox2", nationalities().mid(0, 19));
     DateEdit1 = named(new DateEdit(basic), "DateEdit1");
     Edit3 = named(new QLineEdit(basic), "Edit3");
     ComboBox3 = pickList(

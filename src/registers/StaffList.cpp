@@ -10,14 +10,7 @@ TjgdazlForm::TjgdazlForm(AppContext& ctx, TjgzlForm& editor, QWidget* parent)
     setWindowTitle(QStringLiteral("教工档案资料"));
     DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_jsda"));
     setEditor(&editor);
-    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
-    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
-    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), [this] { SpeedButton4Click(); });
-    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
+    addRegisterButtons([this] { SpeedButton4Click(); }, QStringLiteral("教工档案资料"));
     setUpColumns({}, {{QStringLiteral("工号"), 70},
                       {QStringLiteral("姓名"), 80},
                       {QStringLiteral("性别"), 50},

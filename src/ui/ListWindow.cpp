@@ -81,6 +81,18 @@ QToolButton* ListWindow::addToolButton(const QString& objectName, const QString&
     return b;
 }
 
+void ListWindow::addRegisterButtons(std::function<void()> print, const QString& exportName) {
+    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { addRecord(); });
+    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { changeRecord(); });
+    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { deleteCurrent(); });
+    addToolSeparator();
+    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), std::move(print));
+    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"),
+                  [this, exportName] { exportRows(exportName); });
+    addToolSeparator();
+    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
+}
+
 void ListWindow::addToolSeparator() {
     toolBar_->addSeparator();
 }

@@ -38,6 +38,9 @@ protected:
     QToolButton* addToolButton(const QString& objectName, const QString& caption, QStyle::StandardPixmap icon,
                                std::function<void()> handler);
     void addToolSeparator();
+    // The toolbar of a register: SpeedButton1 "增加", SpeedButton2 "修改", SpeedButton3 "删除", then
+    // SpeedButton4 "打印" (print), SpeedButton5 "导出" (the rows, as exportName), SpeedButton6 "退出".
+    void addRegisterButtons(std::function<void()> print, const QString& exportName);
     // The filter bar, between toolbar and grid; made and shown when first asked for.
     FilterBar* filterBar();
     QVBoxLayout* body() const { return body_; }
