@@ -34,7 +34,7 @@ QComboBox* picker(QWidget* parent, const char* name) {
 } // namespace
 
 TyedasForm::TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent)
-    : EntryWindow(ctx, parent), card_(card) {
+    : RecordEditor(ctx, parent), card_(card) {
     setObjectName(QStringLiteral("TyedasForm"));
     setWindowTitle(QStringLiteral("幼儿档案"));
 
@@ -265,18 +265,12 @@ void TyedasForm::showPhoto(const QImage& image) {
 
 bool TyedasForm::prepareAdd() {
     fillPickers();
-    fill({});
-    AddMode = true;
-    EditBh = 0;
-    return true;
+    return RecordEditor::prepareAdd();
 }
 
 bool TyedasForm::prepareEdit(const Dataset& row) {
     fillPickers();
-    fill(Child::fromRow(row));
-    EditBh = row.field(QStringLiteral("编号")).toLongLong();
-    AddMode = false;
-    return true;
+    return RecordEditor::prepareEdit(row);
 }
 
 void TyedasForm::SpeedButton4Click() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registers/Child.h"
-#include "ui/EntryWindow.h"
+#include "ui/RecordEditor.h"
 
 #include <QImage>
 #include <functional>
@@ -18,7 +18,7 @@ class TyezlkreportForm;
 struct ChildCard;
 
 // The child record editor "幼儿档案": adds a child to [学生档案] or changes one.
-class TyedasForm : public EntryWindow {
+class TyedasForm : public RecordEditor<Child> {
     Q_OBJECT
 public:
     TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent = nullptr);
@@ -26,8 +26,8 @@ public:
     // "增加": every field empty; "修改": the register's current row.
     bool prepareAdd() override;
     bool prepareEdit(const Dataset& row) override;
-    Child values() const;
-    void fill(const Child& c);
+    Child values() const override;
+    void fill(const Child& c) override;
 
     // The windows behind the three setting buttons, wired by the start-up.
     std::function<void()> openClasses, openIntroducers, openStandards;

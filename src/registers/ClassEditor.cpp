@@ -11,7 +11,7 @@
 using entry::named;
 
 TbjszForm::TbjszForm(AppContext& ctx, QWidget* parent)
-    : EntryWindow(ctx, parent), Edit1(named(new QLineEdit(this), "Edit1")),
+    : RecordEditor(ctx, parent), Edit1(named(new QLineEdit(this), "Edit1")),
       Edit2(named(new QLineEdit(this), "Edit2")), Memo1(named(new QPlainTextEdit(this), "Memo1")),
       BitBtn1(named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1")),
       BitBtn2(named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2")) {
@@ -41,19 +41,6 @@ void TbjszForm::fill(const SchoolClass& r) {
     Edit2->setText(r.teacher);
     Memo1->setPlainText(r.description);
     Edit1->setFocus();
-}
-
-bool TbjszForm::prepareAdd() {
-    fill({});
-    AddMode = true;
-    return true;
-}
-
-bool TbjszForm::prepareEdit(const Dataset& row) {
-    fill(SchoolClass::fromRow(row));
-    EditBh = row.field(QStringLiteral("编号")).toLongLong();
-    AddMode = false;
-    return true;
 }
 
 void TbjszForm::BitBtn1Click() {

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "registers/Standards.h"
-#include "ui/EntryWindow.h"
+#include "ui/RecordEditor.h"
 
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
 // One class of the class register: name, head teacher, a short description.
-class TbjszForm : public EntryWindow {
+class TbjszForm : public RecordEditor<SchoolClass> {
     Q_OBJECT
 public:
     explicit TbjszForm(AppContext& ctx, QWidget* parent = nullptr);
 
-    bool prepareAdd() override;
-    bool prepareEdit(const Dataset& row) override;
-    SchoolClass values() const;
-    void fill(const SchoolClass& r);
+    SchoolClass values() const override;
+    void fill(const SchoolClass& r) override;
 
     void BitBtn1Click();
 

@@ -12,7 +12,7 @@
 using entry::named;
 
 TjsrszForm::TjsrszForm(AppContext& ctx, QWidget* parent)
-    : EntryWindow(ctx, parent), Edit1(named(new QLineEdit(this), "Edit1")),
+    : RecordEditor(ctx, parent), Edit1(named(new QLineEdit(this), "Edit1")),
       ComboBox1(entry::pickList(this, "ComboBox1", {QStringLiteral("男"), QStringLiteral("女")})),
       Edit2(named(new QLineEdit(this), "Edit2")), Edit3(named(new QLineEdit(this), "Edit3")),
       Memo1(named(new QPlainTextEdit(this), "Memo1")),
@@ -48,19 +48,6 @@ void TjsrszForm::fill(const Introducer& r) {
     Edit3->setText(r.address);
     Memo1->setPlainText(r.remark);
     Edit1->setFocus();
-}
-
-bool TjsrszForm::prepareAdd() {
-    fill({});
-    AddMode = true;
-    return true;
-}
-
-bool TjsrszForm::prepareEdit(const Dataset& row) {
-    fill(Introducer::fromRow(row));
-    EditBh = row.field(QStringLiteral("编号")).toLongLong();
-    AddMode = false;
-    return true;
 }
 
 void TjsrszForm::BitBtn1Click() {

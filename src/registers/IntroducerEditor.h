@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registers/Introducers.h"
-#include "ui/EntryWindow.h"
+#include "ui/RecordEditor.h"
 
 class QComboBox;
 class QLineEdit;
@@ -9,17 +9,13 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The introducer editor "介绍人设置": adds an introducer or changes one.
-class TjsrszForm : public EntryWindow {
+class TjsrszForm : public RecordEditor<Introducer> {
     Q_OBJECT
 public:
     explicit TjsrszForm(AppContext& ctx, QWidget* parent = nullptr);
 
-    // "增加": every field empty, no sex selected; "修改": the list's current row.
-    bool prepareAdd() override;
-    bool prepareEdit(const Dataset& row) override;
-
-    Introducer values() const;
-    void fill(const Introducer& r);
+    Introducer values() const override;
+    void fill(const Introducer& r) override;
 
     void BitBtn1Click();
 

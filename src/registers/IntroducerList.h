@@ -13,9 +13,5 @@ public:
     // The opener (main window and child record editor alike): ADODS_jsr open.
     bool prepare() { return openList(); }
 
-    void SpeedButton1Click() { addRecord(); }
-    void SpeedButton2Click() { changeRecord(); }
-    void SpeedButton3Click() { deleteCurrent(); }
     void SpeedButton4Click();
-    void SpeedButton5Click() { exportRows(QStringLiteral("介绍人信息")); }
 };

@@ -25,7 +25,7 @@ using entry::named;
 using entry::pickList;
 
 TjgzlForm::TjgzlForm(AppContext& ctx, TjbszForm& standards, QWidget* parent)
-    : EntryWindow(ctx, parent), standards_(standards) {
+    : RecordEditor(ctx, parent), standards_(standards) {
     setObjectName(QStringLiteral("TjgzlForm"));
     setWindowTitle(QStringLiteral("教工档案管理"));
 
@@ -176,18 +176,11 @@ void TjgzlForm::fill(const StaffMember& r) {
 }
 
 bool TjgzlForm::prepareAdd() {
-    if (!fillStandards()) return false;
-    fill({});
-    AddMode = true;
-    return true;
+    return fillStandards() && RecordEditor::prepareAdd();
 }
 
 bool TjgzlForm::prepareEdit(const Dataset& row) {
-    if (!fillStandards()) return false;
-    fill(StaffMember::fromRow(row));
-    EditBh = row.field(QStringLiteral("编号")).toLongLong();
-    AddMode = false;
-    return true;
+    return fillStandards() && RecordEditor::prepareEdit(row);
 }
 
 void TjgzlForm::SpeedButton1Click() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registers/Staff.h"
-#include "ui/EntryWindow.h"
+#include "ui/RecordEditor.h"
 
 class DateEdit;
 class Dataset;
@@ -14,7 +14,7 @@ class QToolButton;
 class TjbszForm;
 
 // One staff record on three pages: the basic data, the résumé and the publications.
-class TjgzlForm : public EntryWindow {
+class TjgzlForm : public RecordEditor<StaffMember> {
     Q_OBJECT
 public:
     // standards: the list of the basic registers, opened on the salary standards by SpeedButton1.
@@ -24,8 +24,8 @@ public:
     // salary standard names could not be read (message shown).
     bool prepareAdd() override;
     bool prepareEdit(const Dataset& row) override;
-    StaffMember values() const;
-    void fill(const StaffMember& r);
+    StaffMember values() const override;
+    void fill(const StaffMember& r) override;
 
     void BitBtn1Click();
     void SpeedButton1Click();

@@ -13,9 +13,5 @@ public:
     // The opener of "教工档案资料": ADODS_jsda open.
     bool prepare() { return openList(); }
 
-    void SpeedButton1Click() { addRecord(); }
-    void SpeedButton2Click() { changeRecord(); }
-    void SpeedButton3Click() { deleteCurrent(); }
     void SpeedButton4Click();
-    void SpeedButton5Click() { exportRows(QStringLiteral("教工档案资料")); }
 };

@@ -12,7 +12,7 @@ using entry::named;
 
 StandardEditor::StandardEditor(AppContext& ctx, QString table, const QList<BookItem>& items, Dataset& list,
                                int columns, QWidget* parent)
-    : EntryWindow(ctx, parent), Edit1(named(new QLineEdit(this), "Edit1")),
+    : RecordEditor(ctx, parent), Edit1(named(new QLineEdit(this), "Edit1")),
       BitBtn1(named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1")),
       BitBtn2(named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2")), table_(std::move(table)),
       items_(items), list_(list) {
@@ -48,19 +48,6 @@ void StandardEditor::fill(const Standard& r) {
     for (qsizetype i = 0; i < CurrencyEdits.size(); ++i)
         CurrencyEdits[i]->setValue(r.amounts.value(i));
     Edit1->setFocus();
-}
-
-bool StandardEditor::prepareAdd() {
-    fill({});
-    AddMode = true;
-    return true;
-}
-
-bool StandardEditor::prepareEdit(const Dataset& row) {
-    fill(Standard::fromRow(row, items_));
-    EditBh = row.field(QStringLiteral("编号")).toLongLong();
-    AddMode = false;
-    return true;
 }
 
 void StandardEditor::BitBtn1Click() {

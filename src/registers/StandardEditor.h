@@ -1,7 +1,7 @@
 #pragma once
 
 #include "registers/Standards.h"
-#include "ui/EntryWindow.h"
+#include "ui/RecordEditor.h"
 
 class CurrencyEdit;
 class QLineEdit;
@@ -9,13 +9,11 @@ class QPushButton;
 
 // The editor of a named set of amounts: the standard's name and one amount box per item
 // (CurrencyEdit1 …, in the items' order), laid out in the given number of columns.
-class StandardEditor : public EntryWindow {
+class StandardEditor : public RecordEditor<Standard> {
     Q_OBJECT
 public:
-    bool prepareAdd() override;
-    bool prepareEdit(const Dataset& row) override;
-    Standard values() const;
-    void fill(const Standard& r);
+    Standard values() const override;
+    void fill(const Standard& r) override;
 
     void BitBtn1Click();
 
@@ -27,6 +25,8 @@ public:
 protected:
     StandardEditor(AppContext& ctx, QString table, const QList<BookItem>& items, Dataset& list, int columns,
                    QWidget* parent);
+
+    Standard read(const Dataset& row) const override { return Standard::fromRow(row, items_); }
 
 private:
     QString table_;
