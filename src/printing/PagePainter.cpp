@@ -1,85 +1,99 @@
 #include "printing/PagePainter.h"
+#include "printing/PdfText.h"
 
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+#include <QMap>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QTextLayout>
 #include <algorithm>
 
 namespace printing {
 
 namespace {
 
-// Fonts are measured at a printer's resolution so that line breaks match what is printed.
-constexpr double kMeasureDpi = 1200;
-
-QPaintDevice& measureDevice() {
-    static QImage img = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        i.setDotsPerMeterX(qRound(kMeasureDpi / 0.0254));
-        i.setDotsPerMeterY(qRound(kMeasureDpi / 0.0254));
-        return i;
-    }();
-    return img;
-}
-
-QString layoutText(QString text) {
-    text.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
-}
-
-// Breaks the text into lines of widthPx; returns the height taken.
-double breakLines(QTextLayout& tl, double widthPx, bool wrap, Qt::Alignment align) {
-    QTextOption opt;
-    opt.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    opt.setAlignment(align & Qt::AlignHorizontal_Mask);
-    tl.setTextOption(opt);
-    tl.beginLayout();
-    double y = 0;
-    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
-        line.setLineWidth(widthPx);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    tl.endLayout();
-    return y;
-}
+constexpr double kEmTop = 0.88; // the top of these fonts' ideographic em box above the baseline, in em
 
 QRectF toDevice(const QRectF& mm, double k) {
     return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
 }
 
-void drawText(QPainter& p, const PageItem& item, double k) {
-    if (item.text.isEmpty()) return;
-    const QRectF r = toDevice(item.rect, k);
-    const QFont font = pageFont(item.fontPt, item.bold, item.serif);
-    QTextLayout tl(layoutText(item.text), font, p.device());
-    const double h = breakLines(tl, r.width(), item.wrap, item.align);
-    double top = r.top();
-    // Text taller than its box shows from its first line.
-    if (h < r.height()) {
-        if (item.align & Qt::AlignVCenter)
-            top += (r.height() - h) / 2;
-        else if (item.align & Qt::AlignBottom)
-            top += r.height() - h;
-    }
-    p.save();
-    p.setClipRect(r, Qt::IntersectClip);
-    p.setPen(Qt::black);
-    tl.draw(&p, QPointF(r.left(), top));
-    p.restore();
-}
+// What one page's painting keeps between items: the painter's font is set only when the next
+// text needs another one, and widths of repeated texts are measured once.
+class Ink {
+public:
+    Ink(QPainter& p, double k) : p_(p), k_(k) {}
 
-QPen pen(const PageItem& item, double k) {
-    QPen pn(Qt::black);
-    pn.setWidthF(qMax(item.penMm * k, 1.0));
-    pn.setJoinStyle(Qt::MiterJoin);
-    return pn;
-}
+    void text(const PageItem& item) {
+        if (item.text.isEmpty() && item.lines.isEmpty()) return;
+        const bool laidOut = !item.lines.isEmpty();
+        const QStringList lines =
+            laidOut ? item.lines
+                    : breakLines(item.text, item.fontPt, item.bold, item.serif, item.rect.width(), item.wrap);
+        useFont(item);
+        const QRectF r = toDevice(item.rect, k_);
+        const double pitch = linePitchMm(item.fontPt) * k_;
+        const double em = item.fontPt * 25.4 / 72 * k_;
+        const double block = pitch * lines.size();
+        double top = r.top();
+        // Text taller than its box shows from its first line.
+        if (block < r.height()) {
+            if (item.align & Qt::AlignVCenter)
+                top += (r.height() - block) / 2;
+            else if (item.align & Qt::AlignBottom)
+                top += r.height() - block;
+        }
+        // Text the layout has not fitted stays inside its box.
+        if (!laidOut) {
+            p_.save();
+            p_.setClipRect(r, Qt::IntersectClip);
+        }
+        const double baseline = (pitch - em) / 2 + kEmTop * em;
+        const Qt::Alignment h = item.align & Qt::AlignHorizontal_Mask;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString& line = lines.at(i);
+            if (line.isEmpty()) continue;
+            double x = r.left();
+            if (h & (Qt::AlignHCenter | Qt::AlignRight)) {
+                const double w = width(line, item) * k_;
+                x = (h & Qt::AlignHCenter) ? r.left() + (r.width() - w) / 2 : r.right() - w;
+            }
+            p_.drawText(QPointF(x, top + i * pitch + baseline), line);
+        }
+        if (!laidOut) p_.restore();
+    }
+
+private:
+    void useFont(const PageItem& item) {
+        if (hasFont_ && item.fontPt == pt_ && item.bold == bold_ && item.serif == serif_) return;
+        hasFont_ = true;
+        pt_ = item.fontPt;
+        bold_ = item.bold;
+        serif_ = item.serif;
+        widths_.clear();
+        p_.setFont(pageFont(pt_, bold_, serif_));
+    }
+    double width(const QString& line, const PageItem& item) {
+        auto it = widths_.constFind(line);
+        if (it != widths_.constEnd()) return *it;
+        const double w = textWidthMm(line, item.fontPt, item.bold, item.serif);
+        if (widths_.size() > 4096) widths_.clear();
+        widths_.insert(line, w);
+        return w;
+    }
+
+    QPainter& p_;
+    double k_;
+    bool hasFont_ = false;
+    double pt_ = 0;
+    bool bold_ = false, serif_ = false;
+    QHash<QString, double> widths_;
+};
 
 bool isA4(const QSizeF& s) {
     auto near = [](double a, double b) { return qAbs(a - b) < 0.5; };
@@ -97,51 +111,28 @@ QPageLayout pageLayoutFor(const Page& page) {
 
 } // namespace
 
-QFont pageFont(double pt, bool bold, bool serif) {
-    QFont f(serif ? QStringLiteral("Noto Serif CJK SC") : QStringLiteral("Noto Sans CJK SC"));
-    f.setPointSizeF(pt);
-    f.setBold(bold);
-    f.setHintingPreference(QFont::PreferNoHinting);
-    return f;
-}
-
-double textHeightMm(const QString& text, double pt, bool bold, double widthMm) {
-    const double k = kMeasureDpi / 25.4;
-    QTextLayout tl(layoutText(text.isEmpty() ? QStringLiteral(" ") : text), pageFont(pt, bold),
-                   &measureDevice());
-    return breakLines(tl, widthMm * k, true, Qt::AlignLeft) / k;
-}
-
-double textWidthMm(const QString& text, double pt, bool bold) {
-    const double k = kMeasureDpi / 25.4;
-    QTextLayout tl(layoutText(text), pageFont(pt, bold), &measureDevice());
-    tl.beginLayout();
-    double w = 0;
-    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine())
-        w = qMax(w, line.naturalTextWidth());
-    tl.endLayout();
-    return w / k;
-}
-
 void paintPage(QPainter& p, const Page& page, double k) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setPen(Qt::black);
+    p.setBrush(Qt::NoBrush);
+    Ink ink(p, k);
+    // Rules are drawn together after the rest, one stroke per pen width.
+    QMap<double, QList<QRectF>> boxes;
+    QMap<double, QList<QLineF>> lines;
     for (const PageItem& item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Text:
-            drawText(p, item, k);
+            ink.text(item);
             break;
         case PageItem::Kind::Box:
-            p.setPen(pen(item, k));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(toDevice(item.rect, k));
+            boxes[item.penMm] << toDevice(item.rect, k);
             break;
         case PageItem::Kind::Line:
-            p.setPen(pen(item, k));
-            p.drawLine(QPointF(item.rect.left() * k, item.rect.top() * k),
-                       QPointF(item.rect.right() * k, item.rect.bottom() * k));
+            lines[item.penMm] << QLineF(QPointF(item.rect.left() * k, item.rect.top() * k),
+                                        QPointF(item.rect.right() * k, item.rect.bottom() * k));
             break;
         case PageItem::Kind::Image: {
             if (item.image.isNull()) break;
@@ -153,6 +144,20 @@ void paintPage(QPainter& p, const Page& page, double k) {
             break;
         }
         }
+    }
+    auto pen = [k](double mm) {
+        QPen pn(Qt::black);
+        pn.setWidthF(qMax(mm * k, 1.0));
+        pn.setJoinStyle(Qt::MiterJoin);
+        return pn;
+    };
+    for (auto it = boxes.cbegin(); it != boxes.cend(); ++it) {
+        p.setPen(pen(it.key()));
+        p.drawRects(it.value().constData(), int(it.value().size()));
+    }
+    for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+        p.setPen(pen(it.key()));
+        p.drawLines(it.value().constData(), int(it.value().size()));
     }
     p.restore();
 }
@@ -206,10 +211,11 @@ void printPages(const PageStore& pages, QPrinter& printer) {
 }
 
 QString writePdf(const PageStore& pages, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    QByteArray bytes;
     {
-        QPdfWriter pdf(&file);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter pdf(&buffer);
         pdf.setResolution(600);
         pdf.setTitle(pages.title);
         pdf.setCreator(QStringLiteral("幼儿园办公系统"));
@@ -226,7 +232,23 @@ QString writePdf(const PageStore& pages, const QString& path) {
         }
         painter.end();
     }
-    if (!file.commit()) return file.errorString();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    const QByteArray mended = fixPdfTextMap(bytes, pages);
+    if (file.write(mended) != mended.size() || !file.commit()) return file.errorString();
+    return {};
+}
+
+QString mendPrintedPdf(const PageStore& pages, const QString& path) {
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) return in.errorString();
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const QByteArray mended = fixPdfTextMap(bytes, pages);
+    if (mended == bytes) return {};
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) return out.errorString();
+    if (out.write(mended) != mended.size() || !out.commit()) return out.errorString();
     return {};
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "printing/PageStore.h"
+#include "printing/TextFit.h"
 
-#include <QFont>
 #include <QImage>
 
 class QPainter;
@@ -13,13 +13,6 @@ class QPrinter;
 // Text is set in Noto Sans CJK SC (serif items in Noto Serif CJK SC) so that Chinese renders the
 // same on screen, on paper and in PDF files.
 namespace printing {
-
-QFont pageFont(double pt, bool bold, bool serif = false);
-
-// Height in mm that a text takes when wrapped into widthMm (at least one line).
-double textHeightMm(const QString& text, double pt, bool bold, double widthMm);
-// Width in mm of a text on one line.
-double textWidthMm(const QString& text, double pt, bool bold);
 
 // Draws one page with its top-left corner at the painter's origin, dotsPerMm device units per mm.
 void paintPage(QPainter& painter, const Page& page, double dotsPerMm);
@@ -34,8 +27,11 @@ void printPages(const PageStore& pages, QPrinter& printer);
 // The same, on a painter already open on the printer (the preview's page requests).
 void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bool honourRange);
 
-// Writes the pages to a PDF file, one PDF page per page with its own size. Empty text on success.
+// Writes the pages to a PDF file, one PDF page per page with its own size, whose text extracts as
+// the characters printed. Empty text on success.
 QString writePdf(const PageStore& pages, const QString& path);
+// Mends the text map of a PDF file the printer wrote for these pages (see fixPdfTextMap).
+QString mendPrintedPdf(const PageStore& pages, const QString& path);
 
 // One page as a picture (for thumbnails and checks).
 QImage renderPage(const Page& page, double dpi = 150);

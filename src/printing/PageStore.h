@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Laid-out pages: positioned items in millimetres, independent of any paint device.
 struct PageItem {
@@ -18,7 +19,11 @@ struct PageItem {
     bool bold = false;    // Text
     bool serif = false;   // Text: Noto Serif CJK SC instead of Noto Sans CJK SC
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
-    bool wrap = false;  // Text: wrap inside rect (always clipped to rect)
+    bool wrap = false; // Text: wrap inside rect
+    // Text: the lines as laid out (printing::breakLines/fitText), each fitting the rect's width and
+    // all together its height; drawn as they are, unclipped. Empty: the painter breaks the text
+    // itself and clips it to rect.
+    QStringList lines;
     double penMm = 0.2; // Box, Line
     QImage image;       // Image (scaled into rect keeping its aspect ratio)
     QString role;       // what the item is: "title", "header", "detail", "summary", ... (tests read it)
@@ -45,6 +50,9 @@ struct Page {
 struct PageStore {
     QList<Page> pages;
     QString title; // the document's name: print job and PDF title
+    // Lays the same document out again for another paper (size in mm, orientation by its sides),
+    // after a change in the print set-up. Empty for free layouts, which keep their own page.
+    std::function<PageStore(const QSizeF& pageMm)> relayout;
 
     int pageCount() const { return int(pages.size()); }
 };

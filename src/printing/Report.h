@@ -19,9 +19,11 @@ struct ReportColumn {
 };
 
 // Bands: the title once on the first page (with leftHeader/rightHeader below it), the column
-// captions at the top of every page, one boxed line per visible row (text that does not fit its
-// cell wraps inside it, the line grows up to a few text lines, the rest is clipped), then the
-// summary when sumField is set, and the page number at the foot of every page.
+// captions at the top of every page, one boxed line per visible row, then the summary when
+// sumField is set, and the page number at the foot of every page. Nothing is cut off: text that
+// does not fit its cell wraps inside it and the line grows to hold all of it; a line that does not
+// fit what is left of a page goes to the next one, and one taller than a page continues over the
+// next pages.
 // Columns wider in total than the printable width are scaled down to fit; a narrower table is
 // centred. Item roles: "title", "leftHeader", "rightHeader", "header", "detail", "summary", "page".
 struct Report {
@@ -35,10 +37,13 @@ struct Report {
     QString sumField;       // a money column: its exact sum is printed (0.00 for no rows)
     double rowHeightMm = 7;
     bool pageNumbers = true; // "第 1 页 / 共 3 页" at the foot
+
+    QSizeF pageSizeMm() const;
 };
 
 // Lays the report out over the dataset's visible rows, in their order, from the first row.
 // The dataset's cursor is left where it was. A closed or empty dataset still gives one page.
+// The pages carry a relayout that sets the same rows on another paper.
 PageStore layoutReport(const Report& report, const Dataset& rows);
 
 // How a report cell shows a value: money "0.00", dates yyyy-mm-dd, yes/no 是/否, NULL empty.

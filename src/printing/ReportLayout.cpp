@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -19,7 +20,6 @@ constexpr double kCellPt = 10;
 constexpr double kPadX = 1; // text inset inside a cell
 constexpr double kPadY = 0.4;
 constexpr double kFooterHeight = 6;
-constexpr int kMaxRowLines = 4; // a taller cell text is clipped
 
 // Money from any value a money column may hold; nullopt for NULL or a text that is no amount.
 std::optional<Money> moneyOf(const QVariant& v) {
@@ -35,6 +35,34 @@ std::optional<Money> moneyOf(const QVariant& v) {
     return Money::parse(v.toString());
 }
 
+// The report's cell texts and sum, read from the dataset once: the pages can be laid out again
+// (for another paper) from what was printed, whatever the dataset does afterwards.
+struct Snapshot {
+    QList<QStringList> rows;
+    Money sum;
+};
+
+Snapshot snapshotOf(const Report& r, const Dataset& ds) {
+    Snapshot s;
+    QList<int> fields;
+    for (const ReportColumn& c : r.columns)
+        fields << ds.fieldIndex(c.field);
+    const int n = ds.isOpen() ? ds.recordCount() : 0;
+    s.rows.reserve(n);
+    for (int row = 0; row < n; ++row) {
+        QStringList texts;
+        texts.reserve(r.columns.size());
+        for (int c = 0; c < r.columns.size(); ++c)
+            texts << (fields.at(c) < 0 ? QString()
+                                       : reportText(ds.value(row, fields.at(c)), r.columns.at(c).format));
+        s.rows << texts;
+    }
+    const int sumIndex = r.sumField.isEmpty() ? -1 : ds.fieldIndex(r.sumField);
+    for (int row = 0; row < n && sumIndex >= 0; ++row)
+        if (const auto m = moneyOf(ds.value(row, sumIndex))) s.sum += *m;
+    return s;
+}
+
 struct Geometry {
     QSizeF page;
     double left = 0; // table's left edge
@@ -45,8 +73,8 @@ struct Geometry {
 
 class Builder {
 public:
-    Builder(const Report& r, const Dataset& ds) : r_(r), ds_(ds) {
-        g_.page = r.paper == Report::Paper::A4Landscape ? QSizeF(297, 210) : QSizeF(210, 297);
+    Builder(const Report& r, const Snapshot& snap, QSizeF page) : r_(r), snap_(snap) {
+        g_.page = page;
         const double printable = g_.page.width() - 2 * kMargin;
         double total = 0;
         for (const ReportColumn& c : r.columns)
@@ -57,15 +85,18 @@ public:
         g_.tableWidth = total * scale;
         g_.left = (g_.page.width() - g_.tableWidth) / 2;
         g_.bodyBottom = g_.page.height() - kMargin - (r.pageNumbers ? kFooterHeight : 0);
-        for (const ReportColumn& c : r.columns)
-            fields_ << ds.fieldIndex(c.field);
+        pitch_ = printing::linePitchMm(kCellPt);
+        QStringList captions;
+        for (const ReportColumn& c : r_.columns)
+            captions << c.caption;
+        header_ = linesOf(captions, true);
+        headerHeight_ = heightFor(header_);
     }
 
     PageStore build() {
         store_.title = r_.title;
         newPage(true);
-        const int n = ds_.isOpen() ? ds_.recordCount() : 0;
-        for (int row = 0; row < n; ++row)
+        for (int row = 0; row < snap_.rows.size(); ++row)
             detail(row);
         if (!r_.sumField.isEmpty()) summary();
         if (r_.pageNumbers) numberPages();
@@ -73,19 +104,23 @@ public:
     }
 
 private:
+    using Lines = QList<QStringList>; // per column
+
     Page& page() { return store_.pages.last(); }
 
-    PageItem& text(const QRectF& rect, const QString& t, double pt, bool bold, Qt::Alignment align,
-                   const QString& role) {
+    PageItem& text(const QRectF& rect, const QString& t, const QStringList& lines, double pt, bool bold,
+                   Qt::Alignment align, const QString& role) {
         PageItem i;
         i.kind = PageItem::Kind::Text;
         i.rect = rect;
         i.text = t;
+        i.lines = lines;
         i.fontPt = pt;
         i.bold = bold;
         i.align = align;
+        i.wrap = true;
         i.role = role;
-        page().items << i;
+        page().items << std::move(i);
         return page().items.last();
     }
     void box(const QRectF& rect, const QString& role) {
@@ -93,32 +128,31 @@ private:
         i.kind = PageItem::Kind::Box;
         i.rect = rect;
         i.role = role;
-        page().items << i;
+        page().items << std::move(i);
     }
-    // A boxed cell with its text inset and wrapped; the text is clipped to the cell.
-    PageItem& cell(const QRectF& rect, const QString& t, bool bold, Qt::Alignment align,
-                   const QString& role) {
+    // A boxed cell with its text inset, in the lines laid out for it.
+    PageItem& cell(const QRectF& rect, const QString& t, const QStringList& lines, bool bold,
+                   Qt::Alignment align, const QString& role) {
         box(rect, role);
-        PageItem& i = text(rect.adjusted(kPadX, kPadY, -kPadX, -kPadY), t, kCellPt, bold, align, role);
-        i.wrap = true;
-        return i;
+        return text(rect.adjusted(kPadX, kPadY, -kPadX, -kPadY), t, t.isEmpty() ? QStringList() : lines,
+                    kCellPt, bold, align, role);
     }
 
-    // The height a line of cells needs: the row height, or more for wrapped text, within limits.
-    double lineHeight(const QStringList& texts, bool bold) const {
-        double h = r_.rowHeightMm;
-        const double em = kCellPt * 25.4 / 72;
-        for (int c = 0; c < texts.size(); ++c) {
-            const QString& t = texts.at(c);
-            const double w = g_.widths.at(c) - 2 * kPadX;
-            // No glyph of these fonts is wider than 1 em: a short text surely fits on one line.
-            if (t.isEmpty() || (t.size() * em <= w && !t.contains(QLatin1Char('\n')))) continue;
-            const double need = printing::textHeightMm(t, kCellPt, bold, w) + 2 * kPadY + 0.6;
-            h = qMax(h, need);
-        }
-        const double one = printing::textHeightMm(QStringLiteral("国"), kCellPt, bold, 100);
-        return qMin(h, qMax(r_.rowHeightMm, kMaxRowLines * one + 2 * kPadY + 0.6));
+    Lines linesOf(const QStringList& texts, bool bold) const {
+        Lines out;
+        out.reserve(texts.size());
+        for (int c = 0; c < texts.size(); ++c)
+            out << printing::breakLines(texts.at(c), kCellPt, bold, false, g_.widths.at(c) - 2 * kPadX);
+        return out;
     }
+    static int lineCount(const Lines& lines) {
+        int n = 1;
+        for (const QStringList& l : lines)
+            n = qMax(n, int(l.size()));
+        return n;
+    }
+    double heightFor(int lines) const { return qMax(r_.rowHeightMm, lines * pitch_ + 2 * kPadY + 0.4); }
+    double heightFor(const Lines& lines) const { return heightFor(lineCount(lines)); }
 
     void newPage(bool first) {
         Page p;
@@ -128,53 +162,63 @@ private:
         const double printable = g_.page.width() - 2 * kMargin;
         if (first) {
             if (!r_.title.isEmpty()) {
-                text(QRectF(kMargin, y_, printable, kTitleHeight), r_.title, kTitlePt, true, Qt::AlignCenter,
+                const QStringList lines = printing::breakLines(r_.title, kTitlePt, true, false, printable);
+                const double h = qMax(kTitleHeight, lines.size() * printing::linePitchMm(kTitlePt));
+                text(QRectF(kMargin, y_, printable, h), r_.title, lines, kTitlePt, true, Qt::AlignCenter,
                      QStringLiteral("title"));
-                y_ += kTitleHeight + 1;
+                y_ += h + 1;
             }
-            if (!r_.leftHeader.isEmpty() || !r_.rightHeader.isEmpty()) {
-                // Aligned with the table's edges, unless the table is too narrow for the labels.
-                const double need = printing::textWidthMm(r_.leftHeader, kLabelPt, false) +
-                                    printing::textWidthMm(r_.rightHeader, kLabelPt, false) + 4;
-                const QRectF band = g_.tableWidth >= need ? QRectF(g_.left, y_, g_.tableWidth, kLabelHeight)
-                                                          : QRectF(kMargin, y_, printable, kLabelHeight);
-                if (!r_.leftHeader.isEmpty())
-                    text(band, r_.leftHeader, kLabelPt, false, Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("leftHeader"));
-                if (!r_.rightHeader.isEmpty())
-                    text(band, r_.rightHeader, kLabelPt, false, Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("rightHeader"));
-                y_ += kLabelHeight + 1;
-            }
+            labels(printable);
         }
         columnHeader();
     }
 
+    // leftHeader and rightHeader on one line, aligned with the table's edges when it is wide
+    // enough; one below the other when together they do not fit the paper.
+    void labels(double printable) {
+        if (r_.leftHeader.isEmpty() && r_.rightHeader.isEmpty()) return;
+        const double lw = printing::textWidthMm(r_.leftHeader, kLabelPt, false);
+        const double rw = printing::textWidthMm(r_.rightHeader, kLabelPt, false);
+        const double need = lw + rw + 4;
+        const QRectF wide(kMargin, y_, printable, kLabelHeight);
+        const QRectF band = g_.tableWidth >= need ? QRectF(g_.left, y_, g_.tableWidth, kLabelHeight) : wide;
+        auto label = [&](const QString& t, QRectF rect, Qt::Alignment align, const QString& role) {
+            const QStringList lines = printing::breakLines(t, kLabelPt, false, false, rect.width());
+            rect.setHeight(qMax(kLabelHeight, lines.size() * printing::linePitchMm(kLabelPt)));
+            text(rect, t, lines, kLabelPt, false, align | Qt::AlignVCenter, role);
+            return rect.height();
+        };
+        const QString left = QStringLiteral("leftHeader"), right = QStringLiteral("rightHeader");
+        if (need <= printable || r_.leftHeader.isEmpty() || r_.rightHeader.isEmpty()) {
+            double h = 0;
+            if (!r_.leftHeader.isEmpty()) h = label(r_.leftHeader, band, Qt::AlignLeft, left);
+            if (!r_.rightHeader.isEmpty()) h = qMax(h, label(r_.rightHeader, band, Qt::AlignRight, right));
+            y_ += h + 1;
+        } else {
+            y_ += label(r_.leftHeader, wide, Qt::AlignLeft, left);
+            y_ += label(r_.rightHeader, wide.translated(0, y_ - wide.top()), Qt::AlignRight, right) + 1;
+        }
+    }
+
     void columnHeader() {
-        QStringList captions;
-        for (const ReportColumn& c : r_.columns)
-            captions << c.caption;
-        const double h = lineHeight(captions, true);
         double x = g_.left;
-        for (int c = 0; c < captions.size(); ++c) {
-            cell(QRectF(x, y_, g_.widths.at(c), h), captions.at(c), true, Qt::AlignCenter,
-                 QStringLiteral("header"))
+        for (int c = 0; c < r_.columns.size(); ++c) {
+            cell(QRectF(x, y_, g_.widths.at(c), headerHeight_), r_.columns.at(c).caption, header_.at(c), true,
+                 Qt::AlignCenter, QStringLiteral("header"))
                 .column = c;
             x += g_.widths.at(c);
         }
-        y_ += h;
+        y_ += headerHeight_;
     }
 
-    void detail(int row) {
-        QStringList texts;
-        for (int c = 0; c < r_.columns.size(); ++c)
-            texts << (fields_.at(c) < 0 ? QString()
-                                        : reportText(ds_.value(row, fields_.at(c)), r_.columns.at(c).format));
-        const double h = lineHeight(texts, false);
-        if (y_ + h > g_.bodyBottom + 0.01) newPage(false);
+    // One part of a row: lines [from, to) of every cell, in boxes of height h.
+    void place(int row, const QStringList& texts, const Lines& lines, int from, int to, double h) {
+        const bool whole = from == 0 && to >= lineCount(lines);
         double x = g_.left;
         for (int c = 0; c < texts.size(); ++c) {
-            PageItem& i = cell(QRectF(x, y_, g_.widths.at(c), h), texts.at(c), false, r_.columns.at(c).align,
+            const QStringList part = whole ? lines.at(c) : lines.at(c).mid(from, to - from);
+            const QString t = whole ? texts.at(c) : part.join(QLatin1Char('\n'));
+            PageItem& i = cell(QRectF(x, y_, g_.widths.at(c), h), t, part, false, r_.columns.at(c).align,
                                QStringLiteral("detail"));
             i.row = row;
             i.column = c;
@@ -183,14 +227,37 @@ private:
         y_ += h;
     }
 
+    // A row grows to hold its whole text. One that does not fit what is left of the page goes to
+    // the next page; one taller than a whole page starts here and continues on the next pages.
+    void detail(int row) {
+        const QStringList& texts = snap_.rows.at(row);
+        const Lines lines = linesOf(texts, false);
+        const int n = lineCount(lines);
+        const double h = heightFor(n);
+        const double eps = 0.01;
+        if (y_ + h <= g_.bodyBottom + eps) return place(row, texts, lines, 0, n, h);
+        const double freshTop = kMargin + headerHeight_;
+        if (freshTop + h <= g_.bodyBottom + eps) {
+            newPage(false);
+            return place(row, texts, lines, 0, n, h);
+        }
+        int from = 0;
+        while (from < n) {
+            const double room = g_.bodyBottom - y_;
+            const int fit = int(std::floor((room - 2 * kPadY - 0.4 + eps) / pitch_));
+            if (fit < 1) {
+                newPage(false);
+                continue;
+            }
+            if (from + fit >= n) return place(row, texts, lines, from, n, heightFor(n - from));
+            place(row, texts, lines, from, from + fit, room);
+            from += fit;
+            newPage(false);
+        }
+    }
+
     void summary() {
         const QString role = QStringLiteral("summary");
-        const int sumIndex = ds_.fieldIndex(r_.sumField);
-        Money sum;
-        const int n = ds_.isOpen() ? ds_.recordCount() : 0;
-        for (int row = 0; row < n && sumIndex >= 0; ++row)
-            if (const auto m = moneyOf(ds_.value(row, sumIndex))) sum += *m;
-
         const double h = r_.rowHeightMm;
         if (y_ + h > g_.bodyBottom + 0.01) newPage(false);
         int col = -1;
@@ -206,10 +273,11 @@ private:
                 w += g_.widths.at(c);
             return QRectF(x, y_, w, h);
         };
+        const QString sum = snap_.sum.toString();
         const int count = int(r_.columns.size());
         if (col > 0) {
-            cell(span(0, col), r_.summaryCaption, true, Qt::AlignCenter, role);
-            cell(span(col, col + 1), sum.toString(), true, r_.columns.at(col).align, role).column = col;
+            cell(span(0, col), r_.summaryCaption, {r_.summaryCaption}, true, Qt::AlignCenter, role);
+            cell(span(col, col + 1), sum, {sum}, true, r_.columns.at(col).align, role).column = col;
             if (col + 1 < count) box(span(col + 1, count), role);
         } else {
             // The sum is the first column or not shown in the table: caption and sum share one line.
@@ -217,8 +285,9 @@ private:
             box(whole, role);
             const QRectF inner = whole.adjusted(kPadX, kPadY, -kPadX, -kPadY);
             if (!r_.summaryCaption.isEmpty())
-                text(inner, r_.summaryCaption, kCellPt, true, Qt::AlignLeft | Qt::AlignVCenter, role);
-            text(inner, sum.toString(), kCellPt, true, Qt::AlignRight | Qt::AlignVCenter, role).column = col;
+                text(inner, r_.summaryCaption, {r_.summaryCaption}, kCellPt, true,
+                     Qt::AlignLeft | Qt::AlignVCenter, role);
+            text(inner, sum, {sum}, kCellPt, true, Qt::AlignRight | Qt::AlignVCenter, role).column = col;
         }
         y_ += h;
     }
@@ -232,6 +301,7 @@ private:
             item.rect = QRectF(kMargin, p.sizeMm.height() - kMargin - kFooterHeight + 1,
                                p.sizeMm.width() - 2 * kMargin, kFooterHeight - 1);
             item.text = QStringLiteral("第 %1 页 / 共 %2 页").arg(i + 1).arg(total);
+            item.lines = QStringList{item.text};
             item.fontPt = kLabelPt;
             item.align = Qt::AlignCenter;
             item.role = QStringLiteral("page");
@@ -240,12 +310,20 @@ private:
     }
 
     const Report& r_;
-    const Dataset& ds_;
+    const Snapshot& snap_;
     Geometry g_;
-    QList<int> fields_;
+    double pitch_ = 0;
+    Lines header_;
+    double headerHeight_ = 0;
     PageStore store_;
     double y_ = 0;
 };
+
+PageStore layoutOn(const Report& r, const std::shared_ptr<const Snapshot>& snap, QSizeF page) {
+    PageStore s = Builder(r, *snap, page).build();
+    s.relayout = [r, snap](const QSizeF& size) { return layoutOn(r, snap, size); };
+    return s;
+}
 
 } // namespace
 
@@ -283,6 +361,10 @@ QString reportText(const QVariant& v, ReportColumn::Format format) {
     return v.toString();
 }
 
+QSizeF Report::pageSizeMm() const {
+    return paper == Paper::A4Landscape ? QSizeF(297, 210) : QSizeF(210, 297);
+}
+
 PageStore layoutReport(const Report& report, const Dataset& rows) {
-    return Builder(report, rows).build();
+    return layoutOn(report, std::make_shared<const Snapshot>(snapshotOf(report, rows)), report.pageSizeMm());
 }
