@@ -48,6 +48,21 @@ PageItem& FreeLayout::cell(const QRectF& rect, const QString& t, double pt, bool
     return i;
 }
 
+PageItem& FreeLayout::fitCell(const QRectF& rect, const QString& t, double pt, bool bold, Qt::Alignment align,
+                              double minPt) {
+    PageItem& i = cell(rect, t, pt, bold, align);
+    if (!t.isEmpty()) printing::fitText(i, minPt);
+    return i;
+}
+
+PageItem& FreeLayout::fitText(const QRectF& rect, const QString& t, double pt, bool bold, Qt::Alignment align,
+                              double minPt) {
+    PageItem& i = text(rect, t, pt, bold, align);
+    i.wrap = true;
+    if (!t.isEmpty()) printing::fitText(i, minPt);
+    return i;
+}
+
 PageStore FreeLayout::store(const QString& title) const {
     PageStore s;
     s.title = title;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "printing/PageStore.h"
+#include "printing/TextFit.h"
 
 // Builds one page by hand, for layouts without a dataset (the fee receipt, the child card).
 // Every position is in mm from the page's top-left corner; nothing is measured or moved, what
-// is placed is what prints. Text is clipped to its rectangle; wrap it with PageItem::wrap.
+// is placed is what prints. Text is clipped to its rectangle; wrap it with PageItem::wrap, or let
+// fitCell/fitText wrap and shrink it to fit.
 //
 //   FreeLayout f(FreeLayout::receiptSize());
 //   f.text({10, 8, 190, 10}, "收费收据", 16, true, Qt::AlignCenter).role = "title";
@@ -30,6 +32,13 @@ public:
     // A box with its text inset by 1 mm and wrapped inside it; returns the text item.
     PageItem& cell(const QRectF& rect, const QString& text, double pt = 10.5, bool bold = false,
                    Qt::Alignment align = Qt::AlignCenter);
+    // The same, with the text made to fit: it wraps and its type shrinks as far as minPt; only
+    // what does not fit even then is left off, the last line ending in "…".
+    PageItem& fitCell(const QRectF& rect, const QString& text, double pt = 10.5, bool bold = false,
+                      Qt::Alignment align = Qt::AlignCenter, double minPt = printing::kMinFitPt);
+    // A text made to fit its rect the same way (no box).
+    PageItem& fitText(const QRectF& rect, const QString& text, double pt = 10.5, bool bold = false,
+                      Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, double minPt = printing::kMinFitPt);
 
     const Page& page() const { return page_; }
     PageStore store(const QString& title = {}) const;

@@ -238,14 +238,15 @@ QByteArray fixPdfTextMap(const QByteArray& pdf, const PageStore& printed) {
         for (auto it = f.cmap.map.begin(); it != f.cmap.map.end(); ++it) {
             if (it->size() != 4) continue;
             const char16_t c = char16_t(it->toUInt(nullptr, 16));
-            if (!others.contains(c) || used.contains(c)) continue;
+            if (!others.contains(c)) continue;
             QList<char16_t> cands;
-            for (char16_t o : others.value(c))
+            for (char16_t o : others.value(c) + QList<char16_t>{c})
                 if (used.contains(o)) cands << o;
             if (cands.isEmpty()) continue;
             std::sort(cands.begin(), cands.end(), [](char16_t a, char16_t b) {
                 return lessLikely(a) != lessLikely(b) ? !lessLikely(a) : a < b;
             });
+            if (cands.first() == c) continue;
             *it = QByteArray::number(uint(cands.first()), 16).toUpper().rightJustified(4, '0');
             changed = true;
         }

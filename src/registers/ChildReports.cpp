@@ -56,15 +56,16 @@ PageStore TyezlkreportForm::layout() const {
     for (int i = 0; i < 9; ++i) {
         const double y = kTop + i * kRow;
         double x = kLeft;
-        f.cell(QRectF(x, y, kCaption, kRow), rows[i][0], 11).role = caption;
+        f.fitCell(QRectF(x, y, kCaption, kRow), rows[i][0], 11).role = caption;
         x += kCaption;
-        f.cell(QRectF(x, y, kValue, kRow), rows[i][1], 11, false, left).role = value;
+        // Values wrap and shrink to fit their cells: an address or a remark is printed whole.
+        f.fitCell(QRectF(x, y, kValue, kRow), rows[i][1], 11, false, left).role = value;
         x += kValue;
-        f.cell(QRectF(x, y, kCaption, kRow), rows[i][2], 11).role = caption;
+        f.fitCell(QRectF(x, y, kCaption, kRow), rows[i][2], 11).role = caption;
         x += kCaption;
         // The first four rows leave room for the photo at the right edge.
         const double right = kLeft + kWidth - (i < 4 ? kPhoto : 0);
-        f.cell(QRectF(x, y, right - x, kRow), rows[i][3], 11, false, left).role = value;
+        f.fitCell(QRectF(x, y, right - x, kRow), rows[i][3], 11, false, left).role = value;
     }
 
     const QRectF photo(kLeft + kWidth - kPhoto, kTop, kPhoto, 4 * kRow);
@@ -78,12 +79,11 @@ PageStore TyezlkreportForm::layout() const {
     }
 
     const double heading = kTop + 9 * kRow;
-    f.cell(QRectF(kLeft, heading, kWidth, kRow), QStringLiteral("幼  儿  备  注"), 11).role = caption;
+    f.fitCell(QRectF(kLeft, heading, kWidth, kRow), QStringLiteral("幼  儿  备  注"), 11).role = caption;
     const QRectF remark(kLeft, heading + kRow, kWidth, kFoot - heading - kRow);
     f.box(remark);
-    PageItem& bz = f.text(remark.adjusted(3, 3, -3, -3), v.bz, 11, false, Qt::AlignLeft | Qt::AlignTop);
-    bz.wrap = true;
-    bz.role = QStringLiteral("remark");
+    f.fitText(remark.adjusted(3, 3, -3, -3), v.bz, 11, false, Qt::AlignLeft | Qt::AlignTop).role =
+        QStringLiteral("remark");
 
     return f.store(QStringLiteral("幼儿资料卡"));
 }

@@ -10,6 +10,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -53,6 +54,13 @@ const PageItem* boxAround(const Page& p, const PageItem& text) {
     for (const PageItem& i : p.items)
         if (i.kind == PageItem::Kind::Box && i.role == text.role && i.rect.contains(text.rect)) return &i;
     return nullptr;
+}
+
+QString pdfText(const QString& path, const QStringList& options) {
+    QProcess p;
+    p.start("pdftotext", options + QStringList{path, "-"});
+    p.waitForFinished();
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 } // namespace
@@ -187,6 +195,81 @@ private slots:
         QVERIFY(texts.at(5)->rect.top() >= longCell->rect.bottom()); // second row below
     }
 
+    // Nothing is cut off: a six-line remark prints all six lines inside its grown box, and a text
+    // longer than a page continues over the next pages with every line printed once, in order.
+    void rowsGrowAndContinue() {
+        TestApp t;
+        fillBook(t, 40);
+        QStringList six;
+        for (int i = 1; i <= 6; ++i)
+            six << QStringLiteral("第%1行备注").arg(i);
+        QStringList long_;
+        for (int i = 1; i <= 90; ++i)
+            long_ << QStringLiteral("长备注第%1行").arg(i);
+        t.dm.mainADOC.exec("update [其它收支] set [备注]=:x where [编号]=3", {{"x", six.join('\n')}});
+        t.dm.mainADOC.exec("update [其它收支] set [备注]=:x where [编号]=30", {{"x", long_.join('\n')}});
+        Dataset ds(t.dm.mainADOC, "book", "select * from [其它收支] order by [编号]");
+        ds.open();
+        const PageStore s = layoutReport(bookReport(), ds);
+
+        QStringList remark3, remark30;
+        QList<int> rowsSeen; // rows per page, in order
+        int pagesOf30 = 0;
+        for (const Page& p : s.pages) {
+            bool has30 = false;
+            QCOMPARE(p.texts("header"), captions(bookReport()));
+            for (const PageItem& i : p.itemsOf("detail")) {
+                if (i.kind != PageItem::Kind::Text) continue;
+                if (rowsSeen.isEmpty() || rowsSeen.last() != i.row || i.column == 0) rowsSeen << i.row;
+                has30 = has30 || i.row == 29;
+                const PageItem* box = boxAround(p, i);
+                QVERIFY(box);
+                QVERIFY(box->rect.bottom() <= 282.01);
+                // Laid out lines fit their box.
+                QVERIFY(i.lines.size() * printing::linePitchMm(i.fontPt) <= i.rect.height() + 0.01);
+                if (i.column != 4) continue;
+                if (i.row == 2) remark3 << i.lines;
+                if (i.row == 29) remark30 << i.lines;
+            }
+            pagesOf30 += has30;
+        }
+        QCOMPARE(remark3, six);
+        QCOMPARE(remark30, long_);
+        // Row 30 starts on the page where row 29 ends and continues over the next pages.
+        QCOMPARE(pagesOf30, 3);
+        QCOMPARE(rowsSeen.size(), 40 + 2);
+        QCOMPARE(QSet<int>(rowsSeen.begin(), rowsSeen.end()).size(), 40);
+    }
+
+    // The pages laid out again for landscape paper: the same rows, wider table, fewer pages.
+    void relayoutForAnotherPaper() {
+        TestApp t;
+        fillBook(t, 120);
+        Dataset ds(t.dm.mainADOC, "book", "select * from [其它收支] order by [编号]");
+        ds.open();
+        Report r = bookReport();
+        for (ReportColumn& c : r.columns)
+            c.widthMm *= 1.4; // wider than portrait paper: shrunk there, full width in landscape
+        const PageStore portrait = layoutReport(r, ds);
+        QVERIFY(portrait.relayout);
+        ds.close(); // laying out again needs no dataset
+        const PageStore landscape = portrait.relayout(QSizeF(297, 210));
+        QCOMPARE(landscape.title, portrait.title);
+        QVERIFY(landscape.relayout);
+        QList<QStringList> a, b;
+        for (const Page& p : portrait.pages)
+            a << p.detailRows();
+        for (const Page& p : landscape.pages) {
+            QCOMPARE(p.sizeMm, QSizeF(297, 210));
+            b << p.detailRows();
+        }
+        QCOMPARE(b, a);
+        QVERIFY(landscape.pageCount() > portrait.pageCount());
+        const PageItem first = landscape.pages.first().itemsOf("header").first();
+        QCOMPARE(first.rect.width(), r.columns.first().widthMm);
+        QCOMPARE(landscape.pages.last().texts("summary"), portrait.pages.last().texts("summary"));
+    }
+
     void cellTexts_data() {
         using F = ReportColumn::Format;
         QTest::addColumn<QVariant>("value");
@@ -245,17 +328,37 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QVERIFY(f.read(5) == "%PDF-");
         if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
-        QProcess p;
-        p.start("pdftotext", {"-layout", path, "-"});
-        QVERIFY(p.waitForFinished());
-        // Text extraction may give Kangxi radicals for glyphs the font shares with ideographs.
-        const QString text =
-            QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+        const QString text = pdfText(path, {"-layout"});
         QVERIFY(text.contains("其它收支报表"));
         QVERIFY(text.contains("项目60"));
         QCOMPARE(text.count(QChar('\f')), s.pageCount());
 
         QVERIFY(!printing::writePdf(s, t.folder() + "/no/such/folder/x.pdf").isEmpty());
+    }
+
+    // Every character extracts as itself: the font draws 人 and the radical ⼈ (and 女 民 长 门 大
+    // 小 一 十 and theirs) with one glyph, and a space like a tab.
+    void pdfTextIsThePrintedText() {
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
+        const QStringList lines{QStringLiteral("介绍人 女 民 长 门 大 小 一 十"),
+                                QStringLiteral("幼儿园 收费 合计 2024-05-17 12.30"),
+                                QStringLiteral("父亲电话 母亲单位 住宅电话")};
+        PageStore s;
+        for (bool bold : {false, true}) {
+            FreeLayout f;
+            for (int i = 0; i < lines.size(); ++i)
+                f.text(QRectF(20, 20 + i * 15, 170, 10), lines.at(i), 12, bold);
+            s.pages << f.page();
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("text.pdf");
+        QCOMPARE(printing::writePdf(s, path), QString());
+        QStringList got = pdfText(path, {"-raw"}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        got.removeAll(QStringLiteral("\f"));
+        for (QString& l : got)
+            l = l.remove(QLatin1Char('\f')).trimmed();
+        got.removeAll(QString());
+        QCOMPARE(got, lines + lines);
     }
 };
 

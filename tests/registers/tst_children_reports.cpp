@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "printing/TextFit.h"
+#include "registers/ChildReports.h"
 #include "ui/DateEdit.h"
 
 namespace {
@@ -128,6 +130,55 @@ private slots:
         // The photo sits at the right of the first four rows; everything stays on the page.
         for (const PageItem& i : p.items)
             QVERIFY(QRectF(0, 0, 210, 297).contains(i.rect));
+    }
+
+    // Values are printed whole: the type shrinks (not below 7 pt) and wraps inside the cell; only
+    // a text that does not fit even then ends in "…". Nothing leaves its box.
+    void cardPrintsLongValuesWhole() {
+        Kids k;
+        TyezlkreportForm card(*k.t.ctx);
+        const QString address =
+            s("广东省广州市天河区天河路一百二十三号幸福花园小区十八栋二单元一千八百零八室");
+        const QString comment = s("活泼开朗，乐于助人，喜欢唱歌和画画，午睡习惯需要加强。");
+        QString endless;
+        for (int i = 0; i < 30; ++i)
+            endless += s("这是一段很长的评语");
+        QStringList remark;
+        for (int i = 1; i <= 6; ++i)
+            remark << s("第%1行：在园表现良好").arg(i);
+        card.values.jtzz = address;
+        card.values.py = comment;
+        card.values.fqdw = endless;
+        card.values.bz = remark.join('\n');
+        card.values.xm = s("小明");
+        const Page p = card.layout().pages.first();
+
+        auto valueItem = [&](const QString& text) -> PageItem {
+            for (const PageItem& i : p.itemsOf("value"))
+                if (i.kind == PageItem::Kind::Text && i.text == text) return i;
+            return {};
+        };
+        for (const QString& whole : {address, comment, s("小明")}) {
+            const PageItem i = valueItem(whole);
+            QCOMPARE(i.lines.join(QString()), whole);
+            QVERIFY(i.fontPt >= printing::kMinFitPt);
+        }
+        QCOMPARE(valueItem(s("小明")).fontPt, 11.0); // short values keep their size
+        QVERIFY(valueItem(address).fontPt < 11);
+        const PageItem cut = valueItem(endless);
+        QCOMPARE(cut.fontPt, printing::kMinFitPt);
+        QVERIFY(cut.lines.last().endsWith(QChar(0x2026)));
+        QVERIFY(endless.startsWith(cut.lines.join(QString()).chopped(1)));
+        const PageItem bz = p.itemsOf("remark").first();
+        QCOMPARE(bz.lines, remark);
+        for (const PageItem& i : p.items) {
+            if (i.kind != PageItem::Kind::Text) continue;
+            QVERIFY2(i.lines.size() * printing::linePitchMm(i.fontPt) <= i.rect.height() + 0.01,
+                     qPrintable(i.text));
+            for (const QString& line : i.lines)
+                QVERIFY2(printing::textWidthMm(line, i.fontPt, i.bold) <= i.rect.width() + 0.01,
+                         qPrintable(line));
+        }
     }
 
     void cardWithoutPhotoHasAnEmptyBox() {
