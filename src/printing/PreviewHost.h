@@ -2,12 +2,21 @@
 
 #include "printing/PageStore.h"
 
+#include <functional>
+
 // Where laid-out pages go to be seen and printed. The program opens a fresh preview window per
-// request and returns when it is closed; tests capture the pages instead.
+// request and returns at once, so that the window that asked stays free to close and its module
+// to open again; tests capture the pages instead.
 class PreviewHost {
 public:
     virtual ~PreviewHost() = default;
     virtual void preview(const PageStore& pages) = 0;
+    // The same; afterClosed runs once the operator has closed the preview (at once where nothing
+    // is shown), for what comes after a printed receipt.
+    virtual void previewThen(const PageStore& pages, std::function<void()> afterClosed) {
+        preview(pages);
+        if (afterClosed) afterClosed();
+    }
 };
 
 class CapturingPreviewHost : public PreviewHost {

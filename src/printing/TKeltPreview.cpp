@@ -1,25 +1,22 @@
 #include "printing/TKeltPreview.h"
 
 #include "printing/PagePainter.h"
+#include "printing/PageView.h"
 #include "printing/PreviewLogic.h"
 
 #include <QCloseEvent>
 #include <QDialog>
-#include <QGraphicsItem>
-#include <QGraphicsView>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace {
 
@@ -130,50 +127,23 @@ TKeltPreview::TKeltPreview(const PageStore& pages, Services services, QWidget* p
     connect(BitBtn1, &QPushButton::clicked, this, &TKeltPreview::BitBtn1Click);
     bar->addWidget(BitBtn1);
 
-    QRPreview1 = new QPrintPreviewWidget(&printer_, this);
-    QRPreview1->setObjectName(QStringLiteral("QRPreview1"));
-    QRPreview1->setViewMode(QPrintPreviewWidget::SinglePageView);
-    connect(QRPreview1, &QPrintPreviewWidget::paintRequested, this, &TKeltPreview::paintRequested);
-    if (auto* view = QRPreview1->findChild<QGraphicsView*>()) view->installEventFilter(this);
-
+    QRPreview1 = new PageView(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(QRPreview1, 1);
 
-    // Opening: the slider at a third sets 66 %, then page 1 arrives and is fitted to the width.
+    // Opening: the slider at a third sets 66 %, then page 1 is shown fitted to the width.
     connect(TrackBar1, &QSlider::valueChanged, this, &TKeltPreview::TrackBar1Change);
     TrackBar1->setValue(preview::openingSliderPosition());
-    QRPreview1->updatePreview();
+    QRPreview1->setPages(&pages_);
     QRPreview1->setCurrentPage(1);
     QRPreview1->fitToWidth();
 }
 
 void TKeltPreview::open() {
     showMaximized();
-    QTimer::singleShot(0, this, &TKeltPreview::showPageTop);
-}
-
-bool TKeltPreview::eventFilter(QObject* watched, QEvent* e) {
-    // A refit after a resize keeps the page's top in sight (the view's own refit may scroll away).
-    if (e->type() == QEvent::Resize && zoomMode() != ZoomMode::Free)
-        QTimer::singleShot(0, this, &TKeltPreview::showPageTop);
-    return QWidget::eventFilter(watched, e);
-}
-
-void TKeltPreview::showPageTop() {
-    auto* view = QRPreview1->findChild<QGraphicsView*>();
-    if (!view || !view->scene()) return;
-    QList<QGraphicsItem*> pages;
-    for (QGraphicsItem* item : view->scene()->items())
-        if (!item->parentItem()) pages << item;
-    std::sort(pages.begin(), pages.end(), [](auto* a, auto* b) { return a->pos().y() < b->pos().y(); });
-    const int i = currentPage() - 1;
-    if (i < 0 || i >= pages.size()) return;
-    const QPointF pt = view->transform().map(pages.at(i)->pos());
-    view->verticalScrollBar()->setValue(int(pt.y()) - 10);
-    view->horizontalScrollBar()->setValue(int(pt.x()) - 10);
 }
 
 int TKeltPreview::currentPage() const {
@@ -186,11 +156,11 @@ double TKeltPreview::zoomPercent() const {
 
 TKeltPreview::ZoomMode TKeltPreview::zoomMode() const {
     switch (QRPreview1->zoomMode()) {
-    case QPrintPreviewWidget::FitInView:
+    case PageView::ZoomMode::FitInView:
         return ZoomMode::FitPage;
-    case QPrintPreviewWidget::FitToWidth:
+    case PageView::ZoomMode::FitToWidth:
         return ZoomMode::FitWidth;
-    case QPrintPreviewWidget::CustomZoom:
+    case PageView::ZoomMode::Custom:
         break;
     }
     return ZoomMode::Free;
@@ -198,7 +168,6 @@ TKeltPreview::ZoomMode TKeltPreview::zoomMode() const {
 
 void TKeltPreview::setZoom(double percent) {
     if (!preview::validZoom(percent)) return;
-    QRPreview1->setZoomMode(QPrintPreviewWidget::CustomZoom);
     QRPreview1->setZoomFactor(percent / 100);
 }
 
@@ -207,7 +176,6 @@ void TKeltPreview::ToolButton1Click() {
 }
 void TKeltPreview::ToolButton2Click() {
     QRPreview1->fitToWidth();
-    showPageTop();
 }
 void TKeltPreview::ToolButton3Click() {
     setZoom(100);
@@ -243,6 +211,9 @@ void TKeltPreview::ToolButton10Click() {
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, qMax(1, pageCount()));
     if (printer_.printRange() != QPrinter::PageRange) dialog.setFromTo(0, 0);
+    // The dialog only takes the settings: its button must not promise a print.
+    if (auto* box = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("确定"));
     if (services_.runDialog(dialog) != QDialog::Accepted) {
         before.restore(printer_);
         return;
@@ -252,8 +223,19 @@ void TKeltPreview::ToolButton10Click() {
         printer_.setPrintRange(QPrinter::AllPages);
         printer_.setFromTo(0, 0);
     }
-    // A changed paper or orientation shows at once.
-    QRPreview1->updatePreview();
+    const QSizeF paper = printer_.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const QSizeF was = before.layout.fullRect(QPageLayout::Millimeter).size();
+    if (qAbs(paper.width() - was.width()) < 0.5 && qAbs(paper.height() - was.height()) < 0.5) return;
+    if (pages_.relayout) {
+        // A report is laid out again for the paper chosen.
+        const QString title = pages_.title;
+        pages_ = pages_.relayout(paper);
+        pages_.title = title;
+    } else if (!pages_.pages.isEmpty()) {
+        // A free layout (receipt, card) keeps its own page.
+        printing::setUpPrinterFor(printer_, pages_.pages.first());
+    }
+    QRPreview1->updatePages();
 }
 
 void TKeltPreview::ToolButton11Click() {
@@ -266,6 +248,9 @@ void TKeltPreview::ToolButton11Click() {
     }
     printing::paintPages(pages_, printer_, painter, true);
     painter.end();
+    // Printed to a PDF file: its text is searchable as printed.
+    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
+        printing::mendPrintedPdf(pages_, printer_.outputFileName());
 }
 
 void TKeltPreview::BitBtn1Click() {
@@ -275,10 +260,4 @@ void TKeltPreview::BitBtn1Click() {
 void TKeltPreview::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
     if (e->isAccepted()) emit closed();
-}
-
-void TKeltPreview::paintRequested(QPrinter* printer) {
-    if (pageCount() == 0) return;
-    QPainter painter(printer);
-    printing::paintPages(pages_, *printer, painter, false);
 }

@@ -8,15 +8,16 @@
 #include <optional>
 
 class QDialog;
-class QPrintPreviewWidget;
+class PageView;
 class QPushButton;
 class QSlider;
 class QToolButton;
 
 // The print preview window ("打印预览"): shows a page store page by page, zooms, pages, sets up
 // the printer and prints. It keeps its own copy of the pages and the printer settings for this
-// run. Whoever creates it owns it; WindowPreviewHost creates one per request and frees it when it
-// is closed.
+// run; a report is laid out again when the set-up changes its paper or orientation (a free layout
+// keeps its own page). Whoever creates it owns it; WindowPreviewHost creates one per request and
+// frees it when it is closed.
 class TKeltPreview : public QWidget {
     Q_OBJECT
 public:
@@ -51,7 +52,7 @@ public:
     QToolButton* ToolButton10;
     QToolButton* ToolButton11;
     QPushButton* BitBtn1;
-    QPrintPreviewWidget* QRPreview1;
+    PageView* QRPreview1;
 
     void ToolButton1Click();
     void ToolButton2Click();
@@ -73,12 +74,9 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void goTo(std::optional<int> page);
-    void showPageTop();
-    void paintRequested(QPrinter* printer);
 
     PageStore pages_;
     Services services_;

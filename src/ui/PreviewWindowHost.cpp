@@ -5,27 +5,41 @@
 #include "ui/ModalHost.h"
 
 #include <QApplication>
-#include <QEventLoop>
+#include <QEvent>
 #include <QPointer>
 
-void WindowPreviewHost::preview(const PageStore& pages) {
+namespace {
+
+// Closes a preview when the window it was opened from is hidden (closed, not minimised).
+class ClosesWithOwner : public QObject {
+public:
+    ClosesWithOwner(QWidget* owner, TKeltPreview* preview) : QObject(preview), preview_(preview) {
+        owner->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide && !e->spontaneous() && preview_) preview_->close();
+        return false;
+    }
+
+private:
+    QPointer<TKeltPreview> preview_;
+};
+
+} // namespace
+
+void WindowPreviewHost::previewThen(const PageStore& pages, std::function<void()> afterClosed) {
     TKeltPreview::Services services;
     services.runDialog = [this](QDialog& d) { return modal_.exec(d); };
     services.hint = [this](const QString& text) { messages_.hint(text); };
     // A window opened while a module window is modal must belong to it, or it could not be used.
-    QPointer<TKeltPreview> window = new TKeltPreview(pages, services, QApplication::activeModalWidget());
-    QEventLoop loop;
-    bool closed = false;
-    QObject::connect(window, &TKeltPreview::closed, &loop, [&] {
-        closed = true;
-        loop.quit();
-    });
-    QObject::connect(window, &QObject::destroyed, &loop, [&] {
-        closed = true;
-        loop.quit();
-    });
+    QWidget* owner = QApplication::activeModalWidget();
+    auto* window = new TKeltPreview(pages, services, owner);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (owner) new ClosesWithOwner(owner, window);
+    if (afterClosed)
+        QObject::connect(window, &TKeltPreview::closed, window, [afterClosed] { afterClosed(); });
     window->open();
     if (onShown) onShown(*window);
-    if (!closed) loop.exec();
-    delete window.data();
 }

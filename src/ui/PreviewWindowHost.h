@@ -8,14 +8,15 @@ class Messages;
 class ModalHost;
 class TKeltPreview;
 
-// The program's preview: a fresh TKeltPreview for every request, opened maximised; the request
-// returns when that window is closed, while the rest of the interface keeps working. The window
-// is freed before preview() returns.
+// The program's preview: a fresh TKeltPreview for every request, opened maximised, and the
+// request returns at once. A preview opened from a modal window belongs to it (so that it can be
+// used while that window is modal) and closes with it; the window frees itself when closed.
 class WindowPreviewHost : public PreviewHost {
 public:
     WindowPreviewHost(Messages& messages, ModalHost& modal) : messages_(messages), modal_(modal) {}
 
-    void preview(const PageStore& pages) override;
+    void preview(const PageStore& pages) override { previewThen(pages, {}); }
+    void previewThen(const PageStore& pages, std::function<void()> afterClosed) override;
 
     // Called with each window once it is shown (tests drive and close it from here).
     std::function<void(TKeltPreview&)> onShown;

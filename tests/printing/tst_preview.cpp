@@ -1,6 +1,7 @@
 #include "TestMain.h"
 
 #include "printing/FreeLayout.h"
+#include "printing/PageView.h"
 #include "printing/PreviewLogic.h"
 #include "printing/TKeltPreview.h"
 #include "ui/Messages.h"
@@ -8,19 +9,22 @@
 #include "ui/PreviewWindowHost.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QWindow>
+#include <optional>
 
 namespace {
 
@@ -49,8 +53,21 @@ struct SetUp {
     int copies = 1;
     int from = 0, to = 0; // 0: all pages
     bool confirm = true;
+    std::optional<QPageLayout::Orientation> orientation;
+    mutable QString okText;
     int operator()(QDialog& d) const {
         d.show();
+        okText = d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+        if (orientation) {
+            // Orientation lives in the printer's properties, a dialog of its own.
+            QTimer::singleShot(0, [o = *orientation] {
+                QWidget* props = QApplication::activeModalWidget();
+                props->findChild<QRadioButton*>(o == QPageLayout::Landscape ? "landscape" : "portrait")
+                    ->click();
+                static_cast<QDialog*>(props)->accept();
+            });
+            d.findChild<QPushButton*>("properties")->click();
+        }
         d.findChild<QLineEdit*>("filename")->setText(file);
         d.findChild<QSpinBox*>("copies")->setValue(copies);
         if (from > 0) {
@@ -119,6 +136,7 @@ private slots:
         QCOMPARE(w.TrackBar1->value(), 33);
         QCOMPARE(w.zoomMode(), TKeltPreview::ZoomMode::FitWidth);
         QCOMPARE(w.QRPreview1->pageCount(), 3);
+        QCOMPARE(w.QRPreview1->objectName(), QStringLiteral("QRPreview1"));
         const QList<std::pair<const char*, const char*>> hints = {{"ToolButton1", "按页面高度显示"},
                                                                   {"ToolButton2", "按页面宽度显示"},
                                                                   {"ToolButton3", "按实际大小显示"},
@@ -208,7 +226,7 @@ private slots:
         QTemporaryDir dir;
         const QString file = dir.filePath("out.pdf");
         TKeltPreview::Services s;
-        SetUp setUp{file, 2, 2, 3, true};
+        SetUp setUp{file, 2, 2, 3, true, {}, {}};
         s.runDialog = [&](QDialog& d) { return setUp(d); };
         TKeltPreview w(pagesNumbered(4), s);
         w.open();
@@ -222,7 +240,7 @@ private slots:
         QCOMPARE(w.printer().toPage(), 3);
 
         // Cancelling changes nothing.
-        setUp = SetUp{dir.filePath("other.pdf"), 5, 0, 0, false};
+        setUp = SetUp{dir.filePath("other.pdf"), 5, 0, 0, false, {}, {}};
         w.ToolButton10->click();
         QCOMPARE(w.printer().outputFileName(), file);
         QCOMPARE(w.printer().copyCount(), 2);
@@ -231,7 +249,7 @@ private slots:
         w.ToolButton11->click();
         QCOMPARE(pdfPageCount(file), 4); // pages 2-3, twice
 
-        setUp = SetUp{file, 1, 0, 0, true};
+        setUp = SetUp{file, 1, 0, 0, true, {}, {}};
         w.ToolButton10->click();
         QCOMPARE(w.printer().printRange(), QPrinter::AllPages);
         QCOMPARE(w.printer().fromPage(), 0);
@@ -251,16 +269,19 @@ private slots:
         QCOMPARE(hints.size(), 1);
     }
 
-    // Each request gets its own window, opened afresh; the request returns once it is closed,
-    // by "关闭" or by the window's close box alike, and the window is gone by then.
+    // Each request gets its own window, opened afresh, and returns at once; closing it, by
+    // "关闭" or by the window's close box alike, frees it and runs what waits for it.
     void everyRequestGetsAFreshWindow() {
         RecordingMessages messages;
         ScriptedModalHost modal;
         WindowPreviewHost host(messages, modal);
         QList<QPointer<TKeltPreview>> windows;
-        int round = 0;
-        host.onShown = [&](TKeltPreview& w) {
-            windows << &w;
+        host.onShown = [&](TKeltPreview& w) { windows << &w; };
+        int closedRuns = 0;
+        for (int round = 0; round < 2; ++round) {
+            host.previewThen(pagesNumbered(3), [&] { ++closedRuns; });
+            QCOMPARE(windows.size(), round + 1);
+            TKeltPreview& w = *windows.last();
             QVERIFY(w.isVisible() && w.isMaximized());
             QCOMPARE(w.currentPage(), 1);
             QCOMPARE(w.TrackBar1->value(), 33);
@@ -268,18 +289,109 @@ private slots:
             // Change the state, so that a reused window would show.
             w.ToolButton8->click();
             w.TrackBar1->setValue(70);
-            QTimer::singleShot(10, &w, [&w, r = round] {
-                if (r == 0)
-                    w.BitBtn1->click();
-                else
-                    w.windowHandle()->close();
-            });
-        };
-        for (round = 0; round < 2; ++round) {
-            host.preview(pagesNumbered(3));
-            QCOMPARE(windows.size(), round + 1);
-            QVERIFY(windows.last().isNull());
+            QCOMPARE(closedRuns, round);
+            if (round == 0)
+                w.BitBtn1->click();
+            else
+                w.windowHandle()->close();
+            QCOMPARE(closedRuns, round + 1);
+            QTRY_VERIFY(windows.last().isNull());
         }
+    }
+
+    // The preview does not hold up the window that asked for it: the list closes while a preview
+    // is open (the preview closes with it), and the module opens again at once, with no
+    // "QDialog::exec: Recursive call detected".
+    void previewNeverBlocksItsList() {
+        RecordingMessages messages;
+        ScriptedModalHost modal;
+        WindowPreviewHost host(messages, modal);
+        ModalHost program; // the program's own modal loop
+        QDialog list;
+        QPointer<TKeltPreview> shown;
+        host.onShown = [&](TKeltPreview& w) { shown = &w; };
+        QList<int> results;
+        bool returned = false;
+        for (int round = 0; round < 2; ++round) {
+            QTimer::singleShot(0, &list, [&] {
+                // The list's print button: the request returns while the preview is open.
+                host.preview(pagesNumbered(2));
+                returned = true;
+                QVERIFY(shown && shown->isVisible());
+                QCOMPARE(shown->parentWidget(), &list);
+                list.accept();
+            });
+            results << program.exec(list);
+            QVERIFY(returned);
+            QTRY_VERIFY(shown.isNull());
+        }
+        QCOMPARE(results, (QList<int>{QDialog::Accepted, QDialog::Accepted}));
+    }
+
+    // Scrolling stays on the page shown: the wheel runs to the page's foot and no further, and
+    // "后一页" shows the next page from its top.
+    void onePageAtATime() {
+        TKeltPreview w(pagesNumbered(3));
+        w.resize(800, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ToolButton2->click();
+        QScrollBar* bar = w.QRPreview1->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QWidget* vp = w.QRPreview1->viewport();
+        for (int i = 0; i < 200; ++i) {
+            QWheelEvent wheel(QPointF(100, 100), vp->mapToGlobal(QPointF(100, 100)), QPoint(),
+                              QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(vp, &wheel);
+        }
+        QCOMPARE(bar->value(), bar->maximum());
+        QCOMPARE(w.currentPage(), 1);
+        w.ToolButton7->click();
+        QCOMPARE(w.currentPage(), 2);
+        QCOMPARE(bar->value(), 0);
+        w.ToolButton7->click();
+        QCOMPARE(w.currentPage(), 3);
+    }
+
+    // "打印机和页面设置" → landscape: a report is laid out again for landscape paper, shown and
+    // printed so; its confirm button says "确定", since it prints nothing.
+    void landscapeSetUpLaysTheReportOutAgain() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("landscape.pdf");
+        PageStore report = pagesNumbered(2);
+        QList<QSizeF> asked;
+        report.relayout = [&asked](const QSizeF& size) {
+            asked << size;
+            return pagesNumbered(1, size);
+        };
+        SetUp setUp{file, 1, 0, 0, true, QPageLayout::Landscape, {}};
+        TKeltPreview::Services s;
+        s.runDialog = [&](QDialog& d) { return setUp(d); };
+        TKeltPreview w(report, s);
+        w.open();
+        w.ToolButton8->click();
+        w.ToolButton10->click();
+        QCOMPARE(setUp.okText, QStringLiteral("确定"));
+        QCOMPARE(asked, QList<QSizeF>{QSizeF(297, 210)});
+        QCOMPARE(w.pageCount(), 1);
+        QCOMPARE(w.currentPage(), 1);
+        QCOMPARE(w.pages().pages.first().sizeMm, QSizeF(297, 210));
+        QCOMPARE(w.pages().title, report.title);
+        QCOMPARE(w.printer().pageLayout().orientation(), QPageLayout::Landscape);
+        w.ToolButton11->click();
+        QCOMPARE(pdfPageCount(file), 1);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("/MediaBox [0 0 842.000000 595.000000]")); // 297 × 210 mm
+
+        // A free layout keeps its own page: the receipt stays 210 × 93 mm.
+        PageStore receipt = pagesNumbered(1, FreeLayout::receiptSize());
+        TKeltPreview r(receipt, s);
+        setUp.orientation = QPageLayout::Portrait;
+        r.ToolButton10->click();
+        QCOMPARE(r.pages().pages.first().sizeMm, FreeLayout::receiptSize());
+        const QSizeF paper = r.printer().pageLayout().fullRect(QPageLayout::Millimeter).size();
+        QVERIFY(qAbs(paper.width() - 210) < 0.5 && qAbs(paper.height() - 93) < 0.5);
     }
 
     void previewBelongsToTheOpenModalWindow() {
