@@ -9,12 +9,14 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
@@ -37,13 +39,39 @@ Sheet sheetOf(const ListGrid& grid) {
     return s;
 }
 
+// The mode a file written in place of path gets: that of the file it replaces, else what a new
+// file gets under the user's umask (temporary files are private to their owner).
+mode_t modeFor(const QString& path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// A cell a spreadsheet would take for a formula (=, +, -, @ at its start; tab or return there
+// too) is written as text: a leading apostrophe. Plain numbers such as -0.05 stay numbers.
+QString csvSafe(const QString& t) {
+    if (t.isEmpty()) return t;
+    const QChar c = t.at(0);
+    if (c != QLatin1Char('=') && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('@') &&
+        c != QLatin1Char('\t') && c != QLatin1Char('\r'))
+        return t;
+    static const QRegularExpression number(QStringLiteral("^[+-]?\\d+(\\.\\d+)?$"));
+    if (number.match(t).hasMatch()) return t;
+    return QLatin1Char('\'') + t;
+}
+
 QString writeCsv(const Sheet& s, const QString& path) {
+    const mode_t mode = modeFor(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return f.errorString();
+    ::fchmod(f.handle(), mode);
     QTextStream out(&f);
     out.setEncoding(QStringConverter::Utf8);
     out.setGenerateByteOrderMark(true);
     auto cell = [](QString t) {
+        t = csvSafe(t);
         if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
             t.contains(QLatin1Char('\r')))
             t = QLatin1Char('"') + t.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
@@ -145,7 +173,10 @@ QString writeXlsx(const Sheet& s, const QString& path) {
     if (!tmp.open()) return tmp.errorString();
     const QString tmpName = tmp.fileName();
     tmp.close();
+    const mode_t mode = modeFor(target.absoluteFilePath());
     QString err = writeXlsxTo(s, tmpName, sheetName(path));
+    if (err.isEmpty() && ::chmod(QFile::encodeName(tmpName).constData(), mode) != 0)
+        err = QString::fromLocal8Bit(std::strerror(errno));
     if (err.isEmpty()) {
         QFile written(tmpName);
         if (written.open(QIODevice::ReadWrite)) {

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -123,6 +124,56 @@ private slots:
                  QStringLiteral("日期,收支项目,类型,金额,备注\r\n"
                                 "2024-05-01,伙食费,收入,1234.50,\"五月,第一周\"\"早\"\"\"\r\n"
                                 "2024-05-17,水电费,支出,-0.05,\r\n"));
+    }
+
+    // Cells a spreadsheet would run as formulas are written as text; numbers stay numbers.
+    void csvFormulaCellsAreText() {
+        TestApp t;
+        const QStringList remarks{"=1+1", "+86 20 8888", "-2+3", "@SUM(A1:A2)", "=HYPERLINK(\"x\",\"y\")",
+                                  "a=b"};
+        for (const QString& r : remarks)
+            t.insert("其它收支", {{"日期", "2024-05-01"},
+                                  {"收支项目", r},
+                                  {"类型", QStringLiteral("支出")},
+                                  {"金额", QVariant::fromValue(Money::fromCents(-5))},
+                                  {"备注", QVariant()}});
+        Dataset& ds = t.dm.ADODS_qtsz;
+        ds.open();
+        ListGrid grid(ds);
+        grid.setUpColumns({"编号", "日期", "类型", "备注"});
+        const QString path = t.folder() + "/f.csv";
+        QCOMPARE(exporting::writeGrid(grid, path), QString());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(f.readAll().mid(3)).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{"收支项目,金额", "'=1+1,-0.05", "'+86 20 8888,-0.05", "'-2+3,-0.05",
+                                     "'@SUM(A1:A2),-0.05", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\",-0.05",
+                                     "a=b,-0.05"}));
+    }
+
+    // Exported files get the mode of a new file under the user's umask, and an overwritten file
+    // keeps its own.
+    void exportedFilesKeepTheUsualPermissions() {
+        TestApp t;
+        fill(t);
+        Dataset& ds = t.dm.ADODS_qtsz;
+        ds.open();
+        ListGrid grid(ds);
+        grid.setUpColumns({"编号"});
+        const mode_t old = ::umask(027);
+        auto mode = [](const QString& p) {
+            struct stat st;
+            return ::stat(QFile::encodeName(p).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+        };
+        for (const QString& name : {QStringLiteral("a.xlsx"), QStringLiteral("a.csv")}) {
+            const QString path = t.folder() + "/" + name;
+            QCOMPARE(exporting::writeGrid(grid, path), QString());
+            QCOMPARE(mode(path), 0640);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0604) == 0);
+            QCOMPARE(exporting::writeGrid(grid, path), QString());
+            QCOMPARE(mode(path), 0604);
+        }
+        ::umask(old);
     }
 
     // A file that cannot be written is reported; nothing half-written is left behind, and a file
