@@ -24,7 +24,7 @@ QRectF toDevice(const QRectF& mm, double k) {
 }
 
 // What one page's painting keeps between items: the painter's font is set only when the next
-// text needs another one, and widths of repeated texts are measured once.
+// text needs another one.
 class Ink {
 public:
     Ink(QPainter& p, double k) : p_(p), k_(k) {}
@@ -60,7 +60,7 @@ public:
             if (line.isEmpty()) continue;
             double x = r.left();
             if (h & (Qt::AlignHCenter | Qt::AlignRight)) {
-                const double w = width(line, item) * k_;
+                const double w = textWidthMm(line, item.fontPt, item.bold, item.serif) * k_;
                 x = (h & Qt::AlignHCenter) ? r.left() + (r.width() - w) / 2 : r.right() - w;
             }
             p_.drawText(QPointF(x, top + i * pitch + baseline), line);
@@ -75,24 +75,13 @@ private:
         pt_ = item.fontPt;
         bold_ = item.bold;
         serif_ = item.serif;
-        widths_.clear();
         p_.setFont(pageFont(pt_, bold_, serif_));
     }
-    double width(const QString& line, const PageItem& item) {
-        auto it = widths_.constFind(line);
-        if (it != widths_.constEnd()) return *it;
-        const double w = textWidthMm(line, item.fontPt, item.bold, item.serif);
-        if (widths_.size() > 4096) widths_.clear();
-        widths_.insert(line, w);
-        return w;
-    }
-
     QPainter& p_;
     double k_;
     bool hasFont_ = false;
     double pt_ = 0;
     bool bold_ = false, serif_ = false;
-    QHash<QString, double> widths_;
 };
 
 bool isA4(const QSizeF& s) {

@@ -3,9 +3,8 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
-#include <QTextLayout>
-#include <QTextOption>
 #include <cmath>
+#include <vector>
 
 namespace printing {
 
@@ -26,14 +25,44 @@ QPaintDevice& measureDevice() {
     return img;
 }
 
+// A font with the advance of every character it has set, measured once (in measuring pixels).
+// Text is measured as the sum of its characters' advances: these fonts set Chinese on a fixed
+// em and do not kern it, so the sum is what the painter draws, to a hair.
 struct Measure {
     QFont font;
     QFontMetricsF metrics;
-    Measure(const QFont& f) : font(f), metrics(f, &measureDevice()) {}
+    std::vector<float> bmp; // -1: not measured yet
+    QHash<char32_t, double> astral;
+    explicit Measure(const QFont& f) : font(f), metrics(f, &measureDevice()), bmp(0x10000, -1.f) {}
+
+    double advance(char32_t c) {
+        if (c < 0x10000) {
+            float& a = bmp[c];
+            if (a < 0) a = float(metrics.horizontalAdvance(QChar(char16_t(c))));
+            return a;
+        }
+        auto it = astral.constFind(c);
+        if (it != astral.constEnd()) return *it;
+        const char32_t one[1] = {c};
+        const double a = metrics.horizontalAdvance(QString::fromUcs4(one, 1));
+        astral.insert(c, a);
+        return a;
+    }
+    double width(QStringView s) {
+        double w = 0;
+        for (qsizetype i = 0; i < s.size(); ++i) {
+            const QChar ch = s.at(i);
+            if (ch.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+                w += advance(QChar::surrogateToUcs4(ch, s.at(++i)));
+            else
+                w += advance(ch.unicode());
+        }
+        return w;
+    }
 };
 
 // Fonts and metrics are made once per size and weight: a report uses only a handful.
-const Measure& measure(double pt, bool bold, bool serif) {
+Measure& measure(double pt, bool bold, bool serif) {
     static QHash<quint64, Measure*> cache;
     const quint64 key = (quint64(std::llround(pt * 100)) << 2) | (bold ? 1 : 0) | (serif ? 2 : 0);
     Measure*& m = cache[key];
@@ -49,18 +78,64 @@ QString trimmedEnd(QString s) {
     return s;
 }
 
-// Breaks one paragraph (no line breaks inside) into lines of at most widthPx.
-void breakParagraph(const QString& para, const QFont& font, double widthPx, QStringList& out) {
-    QTextLayout tl(para, font, &measureDevice());
-    QTextOption opt;
-    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    tl.setTextOption(opt);
-    tl.beginLayout();
-    for (QTextLine line = tl.createLine(); line.isValid(); line = tl.createLine()) {
-        line.setLineWidth(widthPx);
-        out << trimmedEnd(para.mid(line.textStart(), line.textLength()));
+// Chinese and other wide text may break between any two characters.
+bool wide(char16_t c) {
+    return c >= 0x2E80 && !QChar::isSurrogate(c);
+}
+// Punctuation that never starts a line, and that never ends one.
+bool closing(char16_t c) {
+    static const QString set = QStringLiteral("，。、；：？！）」』】》〉”’…·％,.;:?!)]}%");
+    return set.contains(QChar(c));
+}
+bool opening(char16_t c) {
+    static const QString set = QStringLiteral("（「『【《〈“‘([{");
+    return set.contains(QChar(c));
+}
+bool breakBefore(const QString& s, int i) {
+    const char16_t prev = s.at(i - 1).unicode(), cur = s.at(i).unicode();
+    if (QChar::isLowSurrogate(cur) || cur == u' ') return false;
+    if (prev == u' ') return true;
+    if (closing(cur) || opening(prev)) return false;
+    return wide(prev) || wide(cur);
+}
+
+// Breaks one paragraph (no line breaks inside) into lines of at most widthPx: at the last place a
+// line may break, or anywhere in a word longer than the line. Spaces at a break are dropped.
+void breakParagraph(const QString& para, Measure& m, double widthPx, QStringList& out) {
+    const int n = int(para.size());
+    int start = 0;
+    while (start < n) {
+        double w = 0;
+        int lastBreak = -1;
+        int i = start;
+        for (; i < n; ++i) {
+            const QChar ch = para.at(i);
+            if (i > start && breakBefore(para, i)) lastBreak = i;
+            if (ch == QLatin1Char(' ')) {
+                w += m.advance(' ');
+                continue; // spaces may hang past the edge
+            }
+            char32_t c = ch.unicode();
+            int len = 1;
+            if (ch.isHighSurrogate() && i + 1 < n && para.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(ch, para.at(i + 1));
+                len = 2;
+            }
+            const double a = m.advance(c);
+            if (w + a > widthPx && i > start) break;
+            w += a;
+            i += len - 1;
+        }
+        if (i >= n) {
+            out << trimmedEnd(para.mid(start));
+            return;
+        }
+        const int end = lastBreak > start ? lastBreak : i;
+        out << trimmedEnd(para.mid(start, end - start));
+        start = end;
+        while (start < n && para.at(start) == QLatin1Char(' '))
+            ++start;
     }
-    tl.endLayout();
 }
 
 } // namespace
@@ -78,10 +153,11 @@ double linePitchMm(double pt) {
 }
 
 double textWidthMm(const QString& text, double pt, bool bold, bool serif) {
-    const Measure& m = measure(pt, bold, serif);
+    Measure& m = measure(pt, bold, serif);
+    if (!text.contains(QLatin1Char('\n'))) return m.width(trimmedEnd(text)) / kPxPerMm;
     double w = 0;
     for (const QString& line : text.split(QLatin1Char('\n')))
-        w = qMax(w, m.metrics.horizontalAdvance(trimmedEnd(line)));
+        w = qMax(w, m.width(trimmedEnd(line)));
     return w / kPxPerMm;
 }
 
@@ -90,7 +166,7 @@ QStringList breakLines(const QString& text, double pt, bool bold, bool serif, do
     const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'));
     // No glyph of these fonts is wider than 1 em: a short line surely fits as it is.
     if (oneLine && (!wrap || text.size() * em <= widthMm)) return {trimmedEnd(text)};
-    const Measure& m = measure(pt, bold, serif);
+    Measure& m = measure(pt, bold, serif);
     const double widthPx = qMax(0.0, widthMm) * kPxPerMm;
     QString t = text;
     if (!oneLine) {
@@ -99,10 +175,10 @@ QStringList breakLines(const QString& text, double pt, bool bold, bool serif, do
     }
     QStringList out;
     for (const QString& para : t.split(QLatin1Char('\n'))) {
-        if (!wrap || para.size() * em <= widthMm || m.metrics.horizontalAdvance(para) <= widthPx)
+        if (!wrap || para.size() * em <= widthMm)
             out << trimmedEnd(para);
         else
-            breakParagraph(para, m.font, widthPx, out);
+            breakParagraph(para, m, widthPx, out);
     }
     return out;
 }

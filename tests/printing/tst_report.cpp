@@ -8,6 +8,7 @@
 #include "printing/PagePainter.h"
 #include "printing/Report.h"
 
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -268,6 +269,32 @@ private slots:
         const PageItem first = landscape.pages.first().itemsOf("header").first();
         QCOMPARE(first.rect.width(), r.columns.first().widthMm);
         QCOMPARE(landscape.pages.last().texts("summary"), portrait.pages.last().texts("summary"));
+    }
+
+    // Text is measured by its characters' advances; what the painter sets (shaped) is as wide.
+    void measuringMatchesSetting() {
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(qRound(1200 / 0.0254));
+        device.setDotsPerMeterY(qRound(1200 / 0.0254));
+        for (const QString& t : {QStringLiteral("介绍人信息报表"), QStringLiteral("幸福路3号12栋1203室"),
+                                 QStringLiteral("025-52000000"), QStringLiteral("WAVE Type, 2024-05-17"),
+                                 QStringLiteral("（备注）：“好”。")})
+            for (bool bold : {false, true}) {
+                const QFontMetricsF fm(printing::pageFont(10, bold), &device);
+                const double shaped = fm.horizontalAdvance(t) / (1200 / 25.4);
+                QVERIFY2(qAbs(printing::textWidthMm(t, 10, bold) - shaped) <= shaped * 0.01, qPrintable(t));
+            }
+        // Chinese breaks anywhere but keeps its punctuation off the start of a line; Latin words
+        // break at spaces; a word longer than the line breaks where it must.
+        const double em = 10 * 25.4 / 72;
+        QCOMPARE(printing::breakLines(QStringLiteral("一二三四，五六"), 10, false, false, 4.2 * em),
+                 (QStringList{"一二三", "四，五六"}));
+        QCOMPARE(printing::breakLines(QStringLiteral("Ab Cd Ef"), 10, false, false,
+                                      printing::textWidthMm(QStringLiteral("Ab Cd"), 10, false) + 0.1),
+                 (QStringList{"Ab Cd", "Ef"}));
+        const QStringList phone = printing::breakLines(QStringLiteral("025-52000000"), 10, false, false, 12);
+        QVERIFY(phone.size() > 1);
+        QCOMPARE(phone.join(QString()), QStringLiteral("025-52000000"));
     }
 
     void cellTexts_data() {
