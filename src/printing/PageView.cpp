@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kGap = 12;                       // grey around the page, px
 constexpr qint64 kMaxCachePixels = 24'000'000; // larger pages are painted straight from the items
+constexpr double kMinPxPerMm = 8;              // below this a page is drawn larger and scaled down
 
 } // namespace
 
@@ -136,13 +137,22 @@ void PageView::paintEvent(QPaintEvent* e) {
     const QSize px = (r.size() * dpr).toSize();
     if (qint64(px.width()) * px.height() <= kMaxCachePixels) {
         if (cachedPage_ != current_ || cachedZoom_ != zoom_ || cache_.size() != px) {
-            QPixmap pm(px);
-            pm.setDevicePixelRatio(dpr);
-            pm.fill(Qt::white);
-            QPainter pp(&pm);
-            printing::paintPage(pp, *pg, pxPerMm());
-            pp.end();
-            cache_ = pm;
+            // Small type on the screen is set wider than on paper (whole pixels); a small page
+            // is drawn at a printer-like resolution and scaled down, so it shows what prints.
+            const double k = pxPerMm() * dpr;
+            const double over = k < kMinPxPerMm ? kMinPxPerMm / k : 1.0;
+            QImage img((QSizeF(px) * over).toSize(), QImage::Format_RGB32);
+            // Type is set by the device's resolution: the image's is the zoom's.
+            img.setDotsPerMeterX(qRound(k * over * 1000));
+            img.setDotsPerMeterY(qRound(k * over * 1000));
+            img.fill(Qt::white);
+            {
+                QPainter ip(&img);
+                printing::paintPage(ip, *pg, k * over);
+            }
+            if (over > 1) img = img.scaled(px, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            cache_ = QPixmap::fromImage(img);
+            cache_.setDevicePixelRatio(dpr);
             cachedPage_ = current_;
             cachedZoom_ = zoom_;
         }
@@ -152,5 +162,7 @@ void PageView::paintEvent(QPaintEvent* e) {
     // Very large zooms: only what is exposed is painted.
     p.setClipRect(e->rect().intersected(r.toAlignedRect()));
     p.translate(r.topLeft());
-    printing::paintPage(p, *pg, pxPerMm());
+    // The screen's own resolution, scaled: type grows with the zoom like everything else.
+    p.scale(zoom_, zoom_);
+    printing::paintPage(p, *pg, logicalDpiX() / 25.4);
 }

@@ -191,7 +191,7 @@ QByteArray fixPdfTextMap(const QByteArray& pdf, const PageStore& printed) {
         CMap cmap;
     };
     QList<Found> maps;
-    QSet<char16_t> relevant;
+    std::vector<bool> relevant(0x10000, false);
     QHash<char16_t, QList<char16_t>> others;
     for (int i = 0; i < chunks.size(); ++i) {
         const QByteArray obj = pdf.mid(chunks.at(i).from, chunks.at(i).to - chunks.at(i).from);
@@ -208,19 +208,19 @@ QByteArray fixPdfTextMap(const QByteArray& pdf, const PageStore& printed) {
             const QList<char16_t> o = sharedGlyphs().othersOf(c);
             if (o.isEmpty()) continue;
             others.insert(c, o);
-            relevant.insert(c);
+            relevant[c] = true;
             for (char16_t x : o)
-                relevant.insert(x);
+                relevant[x] = true;
         }
         maps << Found{i, chunks.at(i).from + s + 7, chunks.at(i).from + e, *cmap};
     }
     if (others.isEmpty()) return pdf;
 
     // Which of those the pages print.
-    QSet<char16_t> used;
+    std::vector<bool> seen(0x10000, false);
     auto scan = [&](const QString& t) {
         for (QChar ch : t)
-            if (relevant.contains(ch.unicode())) used.insert(ch.unicode());
+            if (relevant[ch.unicode()]) seen[ch.unicode()] = true;
     };
     for (const Page& p : printed.pages)
         for (const PageItem& i : p.items) {
@@ -231,6 +231,13 @@ QByteArray fixPdfTextMap(const QByteArray& pdf, const PageStore& printed) {
                 for (const QString& l : i.lines)
                     scan(l);
         }
+
+    QSet<char16_t> used;
+    for (auto it = others.cbegin(); it != others.cend(); ++it) {
+        if (seen[it.key()]) used.insert(it.key());
+        for (char16_t o : it.value())
+            if (seen[o]) used.insert(o);
+    }
 
     QHash<int, QByteArray> replaced; // chunk index → new object text
     for (Found& f : maps) {

@@ -353,6 +353,43 @@ private slots:
         QCOMPARE(w.currentPage(), 3);
     }
 
+    // The view shows what prints: type grows with the zoom like the rules around it.
+    void zoomScalesTypeAndRules() {
+        FreeLayout f;
+        f.box({20, 20, 100, 30});
+        f.text({20, 60, 170, 30}, QStringLiteral("国国国国国"), 40);
+        TKeltPreview w(f.store());
+        w.resize(900, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto inkWidth = [&](double percent, int top, int bottom) {
+            w.setZoom(percent);
+            const QImage img = w.QRPreview1->viewport()->grab().toImage();
+            const double mm = w.QRPreview1->logicalDpiX() / 25.4 * percent / 100;
+            // The page: the first white row down the middle of the view.
+            int page = 0;
+            while (page < img.height() && img.pixel(img.width() / 2, page) != qRgb(255, 255, 255))
+                ++page;
+            int from = 0, to = img.width() - 1;
+            while (from < to && img.pixel(from, page + 1) != qRgb(255, 255, 255))
+                ++from;
+            while (to > from && img.pixel(to, page + 1) != qRgb(255, 255, 255))
+                --to;
+            int left = img.width(), right = -1;
+            for (int y = page + qRound(top * mm); y < qMin(img.height(), page + qRound(bottom * mm)); ++y)
+                for (int x = from; x <= to; ++x)
+                    if (qGray(img.pixel(x, y)) < 200) left = qMin(left, x), right = qMax(right, x);
+            return double(right - left);
+        };
+        const double box = inkWidth(40, 22, 48), text = inkWidth(40, 62, 88);
+        QVERIFY(box > 0 && text > 0);
+        QVERIFY(qAbs(inkWidth(80, 22, 48) / box - 2) < 0.1);
+        QVERIFY(qAbs(inkWidth(80, 62, 88) / text - 2) < 0.1);
+        // Five ideographs of 40 pt take 70.6 mm (their ink a little less), at any zoom.
+        const double textMm = text / (w.QRPreview1->logicalDpiX() / 25.4 * 0.4);
+        QVERIFY2(textMm > 66 && textMm < 71, qPrintable(QString::number(textMm)));
+    }
+
     // "打印机和页面设置" → landscape: a report is laid out again for landscape paper, shown and
     // printed so; its confirm button says "确定", since it prints nothing.
     void landscapeSetUpLaysTheReportOutAgain() {
