@@ -1,5 +1,7 @@
 #include "data/BookItems.h"
 
+#include "data/Dataset.h"
+
 namespace bookitems {
 
 const QList<BookItem>& feeItems() {
@@ -37,6 +39,28 @@ const QList<BookItem>& payItems() {
         {QStringLiteral("其    它："), QStringLiteral("其它"), QStringLiteral("qt"), QStringLiteral("其它")},
     };
     return items;
+}
+
+Money total(const QList<Money>& amounts, Money takenOff) {
+    Money sum;
+    for (Money m : amounts)
+        sum += m;
+    return sum - takenOff;
+}
+
+std::optional<QList<Money>> standardAmounts(Dataset& query, const QString& name,
+                                            const QList<BookItem>& items) {
+    query.close();
+    query.setParam(QStringLiteral("bzmc"), name);
+    query.open();
+    std::optional<QList<Money>> out;
+    if (query.recordCount() > 0) {
+        out.emplace();
+        for (const BookItem& item : items)
+            out->append(query.field(item.column).value<Money>());
+    }
+    query.close();
+    return out;
 }
 
 } // namespace bookitems

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/Money.h"
+
 #include <QList>
 #include <QString>
+#include <optional>
+
+class Dataset;
 
 // The amounts of the books, in their fixed order: the caption in the entry windows, the column,
 // the statement parameter, and the short caption of the report columns.
@@ -18,5 +23,15 @@ namespace bookitems {
 const QList<BookItem>& feeItems();
 // 基本工资, 补贴, 奖金, 其它: the pay items of a salary standard and a payment.
 const QList<BookItem>& payItems();
+
+// The total of a booking or payment: the items' sum less what is taken off (a refund, a
+// deduction). Negative when more is taken off than the items come to.
+Money total(const QList<Money>& amounts, Money takenOff);
+
+// The amounts of the standard named name, in the items' order, read through the standard's query
+// (ADOQ_xzsf, ADOQ_xzgz: parameter bzmc, closed afterwards); nullopt when no standard has that
+// name. Throws DbError.
+std::optional<QList<Money>> standardAmounts(Dataset& query, const QString& name,
+                                            const QList<BookItem>& items);
 
 } // namespace bookitems
