@@ -27,9 +27,18 @@ ChildrenWindows& InstalledModules::children() {
     return *children_;
 }
 
+TszrjzForm& InstalledModules::journal() {
+    if (!journal_) {
+        journal_ = std::make_unique<TszrjzForm>(shell_.ctx);
+        shell_.addWindow(journal_.get());
+    }
+    return *journal_;
+}
+
 void InstalledModules::makeAll() {
     registers();
     children();
+    journal();
 }
 
 std::unique_ptr<InstalledModules> installModules(Shell& shell) {
@@ -47,5 +56,9 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
     shell.addModule(
         QStringLiteral("教工档案资料"), [p] { return p->registers().jgdazl->prepare(); },
         [p]() -> QDialog* { return p->registers().jgdazl.get(); });
+    // The toolbar's "收支日记帐".
+    shell.addModule(
+        QStringLiteral("收支日记帐"), [p] { return p->journal().prepare(); },
+        [p]() -> QDialog* { return &p->journal(); });
     return m;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/JournalForm.h"
 #include "registers/ChildrenWindows.h"
 #include "registers/RegisterWindows.h"
 
@@ -15,6 +16,7 @@ public:
 
     BasicRegisterWindows& registers();
     ChildrenWindows& children();
+    TszrjzForm& journal();
     // Every group at once (for checks that look at all windows).
     void makeAll();
 
@@ -22,6 +24,7 @@ private:
     Shell& shell_;
     std::unique_ptr<BasicRegisterWindows> registers_;
     std::unique_ptr<ChildrenWindows> children_;
+    std::unique_ptr<TszrjzForm> journal_;
 };
 
 // Puts each module behind the gate; the windows are made when first opened. Joining the run's

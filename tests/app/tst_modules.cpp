@@ -3,7 +3,9 @@
 
 #include "app/InputMethod.h"
 #include "app/Modules.h"
+#include "ui/DateEdit.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -73,6 +75,37 @@ private slots:
         a.shell.main->findChild<QAction*>("N11")->trigger();
         QCOMPARE(rows, 2);
         QVERIFY(!a.t.dm.ADODS_xsda.isOpen()); // leaving the list closes its dataset
+    }
+
+    // The toolbar's "收支日记帐" passes the gate and opens the journal empty, dated today.
+    void journalOpensEmptyFromTheToolbar() {
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        a.t.insert("收支日记帐", {{"日期", "2024-05-01"}, {"金额", 100}, {"备注", "上次的"}});
+        a.addOperator("王老师", "1", {{"收支日记帐", false}});
+        a.t.ctx->session.setOperator("王老师");
+        auto* button = a.shell.main->findChild<QAbstractButton*>("ToolButton7");
+        QVERIFY(button);
+        button->click();
+        QVERIFY(a.t.modal.shown.isEmpty());
+        QCOMPARE(a.t.messages.lastText(), QStringLiteral("对不起，你无权进行收支日记帐管理！"));
+        QCOMPARE(a.t.count("收支日记帐"), 1);
+
+        a.t.ctx->session.setOperator("超级用户");
+        a.t.messages.clear();
+        QStringList seen;
+        a.t.modal.then([&](QDialog& d) {
+            auto& w = static_cast<TszrjzForm&>(d);
+            seen << d.windowTitle() << QString::number(a.t.dm.ADODS_szrjz.recordCount())
+                 << w.DateEdit1->text() << w.DateEdit2->text();
+            d.reject();
+        });
+        button->click();
+        QCOMPARE(a.t.modal.shown, QStringList{"TszrjzForm"});
+        QCOMPARE(seen, (QStringList{"收支日记帐", "0", "2024-05-17", "2024-05-17"}));
+        QCOMPARE(a.t.count("收支日记帐"), 0);
+        QVERIFY(!a.t.dm.ADODS_szrjz.isOpen());
+        QVERIFY(a.t.messages.log.isEmpty());
     }
 
     // The sign-in window comes up alone: the main window follows at the sign-in, a module's windows

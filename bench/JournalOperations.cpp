@@ -1,0 +1,77 @@
+// The income/expense journal: "查询" rebuilds it for a year from the five books.
+#include "Bare.h"
+#include "Harness.h"
+
+#include "accounts/JournalForm.h"
+#include "ui/AppContext.h"
+#include "ui/DateEdit.h"
+
+#include <sqlcipher/sqlite3.h>
+
+namespace bench {
+namespace {
+
+// The year up to the generator's today.
+QDate yearFrom(const Env& env) {
+    return env.today.addYears(-1).addDays(1);
+}
+
+const Registration rebuild{{
+    .name = QStringLiteral("journal rebuild, one year"),
+    .timeTarget = 2,
+    .note = QStringLiteral("the query shown in the grid, against the same INSERT … SELECT"),
+    .program =
+        [](Env& env) {
+            auto w = std::make_shared<TszrjzForm>(env.ctx());
+            TszrjzForm* p = w.get();
+            const QDate from = yearFrom(env), to = env.today;
+            // As after the opening: the journal empty, the period typed.
+            auto ready = [p, from, to] {
+                if (!p->prepare()) throw DbError(QStringLiteral("the journal did not open"));
+                p->DateEdit1->setDate(from);
+                p->DateEdit2->setDate(to);
+            };
+            ready();
+            p->BitBtn1Click();
+            const qint64 rows = env.ctx().dm.ADODS_szrjz.recordCount();
+            return Case{.run = [p] { p->BitBtn1Click(); }, .beforeEach = ready, .rows = rows, .keep = w};
+        },
+    .bare =
+        [](Env& env) {
+            sqlite3* db = env.bare();
+            const QString period =
+                QStringLiteral(" where [日期]>='%1' and [日期]<='%2'")
+                    .arg(yearFrom(env).toString(Qt::ISODate), env.today.toString(Qt::ISODate));
+            const QString into = QStringLiteral(
+                "insert into [收支日记帐] ([日期],[金额],[相关教师],[相关幼儿],[相关介绍人],[备注]) ");
+            const QString sql =
+                QStringLiteral("begin immediate;") + into +
+                QStringLiteral("select [日期],[合计金额],'',[学生姓名],'',[备注] from [幼儿收退费]") +
+                period + QStringLiteral(" order by [日期],[班级名称],[编号];") + into +
+                QStringLiteral("select [日期],-[合计金额],[教工姓名],'','',[备注] from [教工工资]") + period +
+                QStringLiteral(" order by [日期],[编号];") + into +
+                QStringLiteral(
+                    "select [日期],case when [借贷类型]='借入' or [借贷类型]='收回' then [金额] else "
+                    "-[金额] end,'','','',ifnull([借贷类型],'')||','||ifnull([相关人员],'')||','||"
+                    "ifnull([备注],'') from [借贷登记]") +
+                period + QStringLiteral(" order by [日期],[编号];") + into +
+                QStringLiteral("select [日期],-[支付金额],'','',[介绍人姓名],[备注] from [支付佣金]") +
+                period + QStringLiteral(" order by [日期],[编号];") + into +
+                QStringLiteral("select [日期],case when [类型]='收入' then [金额] else -[金额] end,'','','',"
+                               "ifnull([收支项目],'')||','||ifnull([备注],'') from [其它收支]") +
+                period + QStringLiteral(" order by [日期],[编号];commit;");
+            const QString empty = QStringLiteral("delete from [收支日记帐]");
+            bare::exec(db, empty);
+            bare::exec(db, sql);
+            const qint64 rows = bare::select(db, QStringLiteral("select count(*) from [收支日记帐]"))
+                                    .rows.value(0)
+                                    .value(0)
+                                    .toLongLong();
+            return Case{.run = [db, sql] { bare::exec(db, sql); },
+                        .beforeEach = [db, empty] { bare::exec(db, empty); },
+                        .rows = rows};
+        },
+}};
+
+} // namespace
+} // namespace bench

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class DMForm;
+
+// The income/expense journal [收支日记帐]: a work table emptied and rebuilt from the five books
+// (fees and refunds, salaries, loans, commissions, other income and expense), one signed amount
+// per movement: money received positive, money paid out negative.
+namespace journal {
+
+// Empties the journal, as its opening does. Throws DbError.
+void clear(DMForm& dm);
+
+// Rebuilds the journal for the days from..to, both included (nothing when from lies after to).
+// One transaction: the journal is either the new period's or, when anything fails, left exactly
+// as it was. The five books' shared datasets are left unfiltered and closed, and ADODS_szrjz
+// closed. Returns the rows written. Throws DbError (an invalid date, an engine refusal).
+int rebuild(DMForm& dm, const QDate& from, const QDate& to);
+
+// The statements of the rebuild, one per book in the order they are written; each takes the
+// period as :rq1 and :rq2. The benchmark runs the same text on the bare engine.
+QStringList rebuildStatements();
+
+} // namespace journal

@@ -1,0 +1,315 @@
+#include "TestApp.h"
+#include "TestMain.h"
+
+#include "accounts/Journal.h"
+#include "accounts/JournalForm.h"
+#include "core/Money.h"
+#include "ui/DateEdit.h"
+
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QVariant yuan(const char* text) {
+    return QVariant::fromValue(*Money::parse(QString::fromUtf8(text)));
+}
+
+// One movement in each book inside May 2024, at both ends of the month, and one in each book
+// just outside it.
+void mayBookings(TestApp& t) {
+    t.insert("幼儿收退费", {{"日期", "2024-05-01"},
+                            {"合计金额", yuan("800.00")},
+                            {"班级名称", "大一班"},
+                            {"学号", "202300001"},
+                            {"学生姓名", "王小明"},
+                            {"保教费", yuan("1000.00")},
+                            {"退费", yuan("200.00")},
+                            {"备注", "退伙食费"}});
+    t.insert("教工工资", {{"日期", "2024-05-05"},
+                          {"合计金额", yuan("3150.00")},
+                          {"工号", "T0001"},
+                          {"教工姓名", "李老师"},
+                          {"备注", "五月工资"}});
+    t.insert("借贷登记", {{"日期", "2024-05-10"},
+                          {"借贷类型", "借入"},
+                          {"金额", yuan("5000.00")},
+                          {"相关人员", "工商银行"},
+                          {"备注", "周转资金"}});
+    t.insert("借贷登记", {{"日期", "2024-05-12"},
+                          {"借贷类型", "借出"},
+                          {"金额", yuan("2000.00")},
+                          {"相关人员", "张三"},
+                          {"备注", "职工借款"}});
+    t.insert("支付佣金", {{"日期", "2024-05-20"},
+                          {"介绍人姓名", "赵介绍"},
+                          {"支付金额", yuan("300.00")},
+                          {"备注", "介绍入园"}});
+    t.insert("其它收支", {{"日期", "2024-05-31"},
+                          {"收支项目", "水电费"},
+                          {"类型", "支出"},
+                          {"金额", yuan("150.00")},
+                          {"备注", "五月"}});
+    for (const char* day : {"2024-04-30", "2024-06-01"}) {
+        t.insert("幼儿收退费", {{"日期", day}, {"合计金额", yuan("1.00")}, {"学生姓名", "外"}});
+        t.insert("教工工资", {{"日期", day}, {"合计金额", yuan("1.00")}, {"教工姓名", "外"}});
+        t.insert("借贷登记", {{"日期", day}, {"借贷类型", "借入"}, {"金额", yuan("1.00")}});
+        t.insert("支付佣金", {{"日期", day}, {"介绍人姓名", "外"}, {"支付金额", yuan("1.00")}});
+        t.insert("其它收支", {{"日期", day}, {"收支项目", "外"}, {"类型", "收入"}, {"金额", yuan("1.00")}});
+    }
+}
+
+const QStringList kMay = {
+    "2024-05-01|800.00||王小明||退伙食费",          "2024-05-05|-3150.00|李老师|||五月工资",
+    "2024-05-10|5000.00||||借入,工商银行,周转资金", "2024-05-12|-2000.00||||借出,张三,职工借款",
+    "2024-05-20|-300.00|||赵介绍|介绍入园",         "2024-05-31|-150.00||||水电费,五月",
+};
+
+// The journal's rows as the grid's dataset holds them, one text per row.
+QStringList shown(const Dataset& ds) {
+    QStringList out;
+    for (int r = 0; r < ds.recordCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < ds.fieldCount(); ++c) {
+            const QVariant v = ds.value(r, c);
+            if (v.typeId() == qMetaTypeId<Money>())
+                cells << v.value<Money>().toString();
+            else if (v.typeId() == QMetaType::QDate)
+                cells << v.toDate().toString(Qt::ISODate);
+            else
+                cells << v.toString();
+        }
+        out << cells.join('|');
+    }
+    return out;
+}
+
+// The journal table itself, in its stored order.
+QStringList stored(TestApp& t) {
+    QStringList out;
+    const QueryResult r =
+        t.dm.mainADOC.select("select [日期],[金额],[相关教师],[相关幼儿],[相关介绍人],[备注] "
+                             "from [收支日记帐] order by rowid");
+    for (const auto& row : r.rows) {
+        QStringList cells;
+        for (const QVariant& v : row)
+            cells << (v.typeId() == qMetaTypeId<Money>() ? v.value<Money>().toString()
+                      : v.typeId() == QMetaType::QDate   ? v.toDate().toString(Qt::ISODate)
+                                                         : v.toString());
+        out << cells.join('|');
+    }
+    return out;
+}
+
+void query(TszrjzForm& w, const QString& from, const QString& to) {
+    w.DateEdit1->setText(from);
+    w.DateEdit2->setText(to);
+    w.BitBtn1->click();
+}
+
+QList<Dataset*> books(DMForm& dm) {
+    return {&dm.ADODS_yestf, &dm.ADODS_jggz, &dm.ADODS_jddj, &dm.ADODS_zfyj, &dm.ADODS_qtsz};
+}
+
+} // namespace
+
+class JournalTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The worked period: six movements, their signs and remarks, both ends of the period
+    // included, the report's net total; a second "查询" gives the same rows again.
+    void workedPeriod() {
+        TestApp t;
+        mayBookings(t);
+        TszrjzForm w(*t.ctx);
+        QVERIFY(w.prepare());
+        QCOMPARE(w.windowTitle(), QStringLiteral("收支日记帐"));
+        for (Dataset* ds : books(t.dm)) {
+            ds->setFilter(Filter().addEq("备注", "x"));
+            ds->setFiltered(true);
+            ds->open();
+        }
+        query(w, "2024-05-01", "2024-05-31");
+        QCOMPARE(shown(t.dm.ADODS_szrjz), kMay);
+        QCOMPARE(t.dm.ADODS_szrjz.fieldNames(),
+                 (QStringList{"日期", "金额", "相关教师", "相关幼儿", "相关介绍人", "备注"}));
+        QCOMPARE(t.dm.ADODS_szrjz.fieldType(1), FieldType::Money);
+        for (Dataset* ds : books(t.dm)) {
+            QVERIFY2(!ds->isOpen() && !ds->isFiltered(), qPrintable(ds->name()));
+            QCOMPARE(ds->filter().text(), QStringLiteral("[日期]>='2024-05-01' and [日期]<='2024-05-31'"));
+        }
+        QVERIFY(t.messages.log.isEmpty());
+
+        w.findChild<QAbstractButton*>("SpeedButton1")->click();
+        QCOMPARE(t.preview.captured.size(), 1);
+        const PageStore& s = t.preview.captured.first();
+        QCOMPARE(s.title, QStringLiteral("收支日记帐报表"));
+        QCOMPARE(s.pageCount(), 1);
+        const Page& p = s.pages.first();
+        QCOMPARE(p.texts("title"), QStringList{"收支日记帐报表"});
+        QCOMPARE(p.texts("leftHeader"), QStringList{"统计日期：2024-05-01 至 2024-05-31"});
+        QCOMPARE(p.texts("rightHeader"), QStringList{"打印时间：2024-05-17  "});
+        QCOMPARE(p.texts("header"),
+                 (QStringList{"日期", "金额", "相关教师", "相关幼儿", "相关介绍人", "备        注"}));
+        QList<QStringList> printed;
+        for (const QString& row : kMay)
+            printed << row.split('|');
+        QCOMPARE(p.detailRows(), printed);
+        QCOMPARE(p.texts("summary"), (QStringList{"金额合计：", "200.00"}));
+        QVERIFY(p.texts("page").isEmpty());
+
+        query(w, "2024-05-01", "2024-05-31");
+        QCOMPARE(stored(t), kMay);
+        QCOMPARE(t.dm.ADODS_szrjz.recordCount(), 6);
+
+        // A start after the end: an empty journal, nothing to say.
+        query(w, "2024-05-31", "2024-05-01");
+        QCOMPARE(t.count("收支日记帐"), 0);
+        QVERIFY(t.dm.ADODS_szrjz.isOpen());
+        QCOMPARE(t.dm.ADODS_szrjz.recordCount(), 0);
+        QVERIFY(t.messages.log.isEmpty());
+    }
+
+    // How each kind of booking becomes one journal row: the sign, the person, the built remark.
+    void eachBookingBecomesOneRow_data() {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("fee, refund above the fees") << "幼儿收退费"
+                                                    << QVariantMap{{"合计金额", yuan("-50.50")},
+                                                                   {"学生姓名", "小红"},
+                                                                   {"退费", yuan("150.50")},
+                                                                   {"备注", "退学"}}
+                                                    << "-50.50||小红||退学";
+        QTest::newRow("salary, to the cent")
+            << "教工工资"
+            << QVariantMap{{"合计金额", yuan("12345678.91")}, {"教工姓名", "王老师"}, {"备注", ""}}
+            << "-12345678.91|王老师|||";
+        QTest::newRow("loan taken") << "借贷登记"
+                                    << QVariantMap{{"借贷类型", "借入"},
+                                                   {"金额", yuan("0.01")},
+                                                   {"相关人员", "银行"},
+                                                   {"备注", "周转"}}
+                                    << "0.01||||借入,银行,周转";
+        QTest::newRow("loan repaid") << "借贷登记"
+                                     << QVariantMap{{"借贷类型", "归还"},
+                                                    {"金额", yuan("100.00")},
+                                                    {"相关人员", "银行"},
+                                                    {"备注", "还款"}}
+                                     << "-100.00||||归还,银行,还款";
+        QTest::newRow("loan given, no remark")
+            << "借贷登记" << QVariantMap{{"借贷类型", "借出"}, {"金额", yuan("20.00")}, {"相关人员", "张三"}}
+            << "-20.00||||借出,张三,";
+        QTest::newRow("loan collected") << "借贷登记"
+                                        << QVariantMap{{"借贷类型", "收回"},
+                                                       {"金额", yuan("20.00")},
+                                                       {"相关人员", "张三"},
+                                                       {"备注", "还清"}}
+                                        << "20.00||||收回,张三,还清";
+        QTest::newRow("commission") << "支付佣金"
+                                    << QVariantMap{{"介绍人姓名", "赵介绍"},
+                                                   {"支付金额", yuan("300.00")},
+                                                   {"备注", "两名"}}
+                                    << "-300.00|||赵介绍|两名";
+        QTest::newRow("other income") << "其它收支"
+                                      << QVariantMap{{"收支项目", "场地出租"},
+                                                     {"类型", "收入"},
+                                                     {"金额", yuan("880.00")},
+                                                     {"备注", "周末"}}
+                                      << "880.00||||场地出租,周末";
+        QTest::newRow("other expense, no remark")
+            << "其它收支" << QVariantMap{{"收支项目", "维修费"}, {"类型", "支出"}, {"金额", yuan("35.20")}}
+            << "-35.20||||维修费,";
+    }
+    void eachBookingBecomesOneRow() {
+        QFETCH(QString, table);
+        QFETCH(QVariantMap, values);
+        QFETCH(QString, row);
+        TestApp t;
+        values.insert("日期", "2024-05-17");
+        t.insert(table, values);
+        TszrjzForm w(*t.ctx);
+        QVERIFY(w.prepare());
+        w.BitBtn1->click(); // today to today
+        QCOMPARE(shown(t.dm.ADODS_szrjz), QStringList{"2024-05-17|" + row});
+        QVERIFY(t.messages.log.isEmpty());
+    }
+
+    // A rebuild that fails half-way (commissions refused, after fees, salaries and loans were
+    // written) is reported and leaves the journal of the last rebuild, not a part of the new one.
+    void failedRebuildLeavesNoPartialJournal() {
+        TestApp t;
+        mayBookings(t);
+        TszrjzForm w(*t.ctx);
+        QVERIFY(w.prepare());
+        query(w, "2024-05-01", "2024-05-31");
+        t.dm.mainADOC.exec("create trigger [refuse] before insert on [收支日记帐] when new.[相关介绍人]<>'' "
+                           "begin select raise(abort, '磁盘已满'); end");
+        query(w, "2024-04-01", "2024-06-30");
+        QCOMPARE(t.messages.log.size(), 1);
+        QCOMPARE(t.messages.log[0].kind, QStringLiteral("error"));
+        QCOMPARE(t.messages.log[0].title, QStringLiteral("提示信息"));
+        QVERIFY2(t.messages.log[0].text.contains("磁盘已满"), qPrintable(t.messages.log[0].text));
+        QVERIFY(!t.dm.mainADOC.inTransaction());
+        QCOMPARE(stored(t), kMay);
+        QCOMPARE(shown(t.dm.ADODS_szrjz), kMay);
+        for (Dataset* ds : books(t.dm))
+            QVERIFY(!ds->isOpen() && !ds->isFiltered());
+
+        // A box that is no date: refused before anything changes.
+        t.dm.mainADOC.exec("drop trigger [refuse]");
+        t.messages.clear();
+        query(w, "2024-02-30", "2024-06-30");
+        QCOMPARE(t.messages.log.size(), 1);
+        QCOMPARE(t.messages.log[0].title, QStringLiteral("提示信息"));
+        QVERIFY(t.messages.log[0].text.contains("2024-02-30"));
+        QCOMPARE(stored(t), kMay);
+        QCOMPARE(w.DateEdit1->text(), QStringLiteral("2024-02-30")); // the operator's text is kept
+
+        t.messages.clear();
+        query(w, "2024-04-01", "2024-06-30");
+        QVERIFY(t.messages.log.isEmpty());
+        QCOMPARE(t.count("收支日记帐"), 16);
+        QCOMPARE(journal::rebuild(t.dm, QDate(2024, 5, 1), QDate(2024, 5, 31)), 6);
+        QVERIFY_THROWS_EXCEPTION(DbError, journal::rebuild(t.dm, QDate(), QDate(2024, 5, 31)));
+        QCOMPARE(stored(t), kMay);
+    }
+
+    // "打印" before any "查询": the empty journal with a zero total; "导出" writes the rows shown.
+    void printAndExport() {
+        TestApp t;
+        mayBookings(t);
+        TszrjzForm w(*t.ctx);
+        QVERIFY(w.prepare());
+        QCOMPARE(w.DateEdit1->text(), QStringLiteral("2024-05-17"));
+        QCOMPARE(w.DateEdit2->text(), QStringLiteral("2024-05-17"));
+        w.findChild<QAbstractButton*>("SpeedButton1")->click();
+        QCOMPARE(t.preview.captured.size(), 1);
+        const Page& p = t.preview.captured.first().pages.first();
+        QCOMPARE(t.preview.captured.first().pageCount(), 1);
+        QVERIFY(p.detailRows().isEmpty());
+        QCOMPARE(p.texts("summary"), (QStringList{"金额合计：", "0.00"}));
+        QCOMPARE(p.texts("leftHeader"), QStringList{"统计日期：2024-05-17 至 2024-05-17"});
+
+        query(w, "2024-05-01", "2024-05-31");
+        const QString path = t.folder() + "/journal.csv";
+        t.files.answers = {path};
+        w.findChild<QAbstractButton*>("SpeedButton2")->click();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QStringList lines =
+            QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 7);
+        QCOMPARE(lines[0], QStringLiteral("日期,金额,相关教师,相关幼儿,相关介绍人,备注"));
+        QCOMPARE(lines[3], QStringLiteral("2024-05-10,5000.00,,,,\"借入,工商银行,周转资金\""));
+
+        // Leaving closes the journal's dataset; its rows stay until the next opening.
+        w.findChild<QAbstractButton*>("SpeedButton3")->click();
+        QVERIFY(!t.dm.ADODS_szrjz.isOpen());
+        QCOMPARE(t.count("收支日记帐"), 6);
+    }
+};
+
+TAZUVE_TEST(JournalTest)
+#include "tst_journal.moc"
