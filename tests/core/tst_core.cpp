@@ -41,7 +41,8 @@ private slots:
         QCOMPARE(Money::fromCents(123456789).toString(), QStringLiteral("1234567.89"));
         // Ten items of 0.10 add up to exactly 1.00.
         Money sum;
-        for (int i = 0; i < 10; ++i) sum += *Money::parse("0.10");
+        for (int i = 0; i < 10; ++i)
+            sum += *Money::parse("0.10");
         QCOMPARE(sum, Money::fromCents(100));
     }
 
@@ -64,12 +65,35 @@ private slots:
     }
     void monthAgeWorkedExample() { QCOMPARE(dates::monthAge(QDate(2001, 1, 1), QDate(2005, 9, 7)), 56); }
 
+    void dateText_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("stored form") << "2024-05-07" << QDate(2024, 5, 7);
+        QTest::newRow("short month and day") << "2024-5-7" << QDate(2024, 5, 7);
+        QTest::newRow("spaces around") << " 2024-12-31 " << QDate(2024, 12, 31);
+        QTest::newRow("leap day") << "2024-02-29" << QDate(2024, 2, 29);
+        QTest::newRow("no such day") << "2024-02-30" << QDate();
+        QTest::newRow("month 13") << "2024-13-01" << QDate();
+        QTest::newRow("two-digit year") << "24-05-07" << QDate();
+        QTest::newRow("five-digit year") << "20245-05-07" << QDate();
+        QTest::newRow("three-digit month") << "2024-005-07" << QDate();
+        QTest::newRow("trailing text") << "2024-05-07x" << QDate();
+        QTest::newRow("time of day") << "2024-05-07 10:00" << QDate();
+        QTest::newRow("slashes") << "2024/05/07" << QDate();
+        QTest::newRow("no day") << "2024-05-" << QDate();
+        QTest::newRow("letters") << "abc" << QDate();
+        QTest::newRow("empty") << "" << QDate();
+    }
     void dateText() {
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        QCOMPARE(dates::fromText(text), date);
+        if (date.isValid()) QCOMPARE(dates::fromText(dates::toText(date)), date);
+    }
+    void dateWritten() {
         QCOMPARE(dates::toText(QDate(2024, 5, 7)), QStringLiteral("2024-05-07"));
-        QCOMPARE(dates::fromText("2024-5-7"), QDate(2024, 5, 7));
-        QVERIFY(!dates::fromText("2024-02-30").isValid());
-        QVERIFY(!dates::fromText("abc").isValid());
-        QVERIFY(!dates::fromText("").isValid());
+        QCOMPARE(dates::toText(QDate(987, 12, 31)), QStringLiteral("0987-12-31"));
+        QCOMPARE(dates::toText(QDate()), QString());
     }
 
     void passwords() {
@@ -79,7 +103,7 @@ private slots:
         QVERIFY(!password::verify("7305 ", h));
         QVERIFY(!password::verify("", h));
         QVERIFY(!password::verify("7305", "7305")); // a plain value is no hash
-        QVERIFY(password::hash("7305") != h);        // salted
+        QVERIFY(password::hash("7305") != h);       // salted
         const QString empty = password::hash("");
         QVERIFY(password::verify("", empty));
     }
