@@ -105,19 +105,26 @@ void Dataset::open() {
     } else if (!loadFilter_.isEmpty()) {
         throw DbError(QStringLiteral("%1 不能按条件读取。").arg(name_));
     }
-    QueryResult r = db_.select(sql, params);
+    // Straight into the rows: a list may hold tens of thousands of them.
+    Statement st = db_.prepare(sql);
+    st.bindAll(params);
     const int offset = hasRowid_ ? 1 : 0;
-    columns_ = r.columns.mid(offset);
-    types_ = QVector<FieldType>(r.types.begin() + offset, r.types.end());
+    const int n = st.columnCount();
+    columns_.clear();
+    types_.clear();
     index_.clear();
-    for (int i = 0; i < columns_.size(); ++i)
-        if (!index_.contains(columns_[i])) index_.insert(columns_[i], i);
+    for (int i = offset; i < n; ++i) {
+        columns_ << st.columnName(i);
+        types_ << st.columnType(i);
+        if (!index_.contains(columns_.last())) index_.insert(columns_.last(), i - offset);
+    }
     rows_.clear();
-    rows_.reserve(r.rows.size());
-    for (auto& values : r.rows) {
+    while (st.step()) {
         Row row;
-        if (hasRowid_) row.rowid = values.takeFirst().toLongLong();
-        row.values = QVector<QVariant>(values.begin(), values.end());
+        if (hasRowid_) row.rowid = st.column(0).toLongLong();
+        row.values.resize(n - offset);
+        for (int i = offset; i < n; ++i)
+            row.values[i - offset] = st.column(i);
         rows_.append(std::move(row));
     }
     state_ = State::Browse;
@@ -176,19 +183,26 @@ void Dataset::setFiltered(bool on) {
     }
 }
 
-bool Dataset::rowMatches(const Row& r) const {
-    return filter_.matches([&](const QString& col) {
-        const int i = index_.value(col, -1);
-        return i < 0 ? QVariant() : r.values.value(i);
-    });
+void Dataset::applyFilter(const Filter& f, bool on) {
+    filter_ = f;
+    filtered_ = on;
+    if (isOpen()) {
+        rebuildVisible();
+        setCursor(visible_.isEmpty() ? -1 : 0);
+    }
 }
 
 void Dataset::rebuildVisible() {
     visible_.clear();
     visible_.reserve(rows_.size());
-    const bool useFilter = filtered_ && !filter_.isEmpty();
-    for (int i = 0; i < rows_.size(); ++i)
-        if (!useFilter || rowMatches(rows_[i])) visible_.append(i);
+    if (filtered_ && !filter_.isEmpty()) {
+        const BoundFilter f(filter_, [this](const QString& c) { return fieldIndex(c); });
+        for (int i = 0; i < rows_.size(); ++i)
+            if (f.matches(rows_[i].values)) visible_.append(i);
+    } else {
+        for (int i = 0; i < rows_.size(); ++i)
+            visible_.append(i);
+    }
     emit rowsChanged();
 }
 

@@ -49,6 +49,8 @@ public:
     void setFilter(const Filter& f);
     const Filter& filter() const { return filter_; }
     void setFiltered(bool on);
+    // Both at once, the visible rows worked out once.
+    void applyFilter(const Filter& f, bool on);
     bool isFiltered() const { return filtered_; }
 
     // Cursor over the visible rows.
@@ -109,7 +111,6 @@ private:
     QVariant normalise(int column, const QVariant& v) const;
     void rebuildVisible();
     void setCursor(int row);
-    bool rowMatches(const Row& r) const;
     void writeRow(qint64 rowid, const QHash<int, QVariant>& changes);
     Row& currentRow();
 

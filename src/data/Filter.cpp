@@ -71,37 +71,55 @@ int compareValues(const QVariant& a, const QVariant& b) {
     return QString::compare(a.toString(), b.toString());
 }
 
-bool Filter::matches(const std::function<QVariant(const QString&)>& valueOf) const {
-    for (const Condition& c : conditions_) {
-        const QVariant v = valueOf(c.column);
-        if (!v.isValid() || v.isNull()) return false;
-        if (c.op == Condition::Op::Contains) {
-            if (!v.toString().contains(c.value.toString())) return false;
-            continue;
-        }
-        const int r = compareValues(v, c.value);
-        bool ok = false;
-        switch (c.op) {
-        case Condition::Op::Eq:
-            ok = r == 0;
-            break;
-        case Condition::Op::Ge:
-            ok = r >= 0;
-            break;
-        case Condition::Op::Le:
-            ok = r <= 0;
-            break;
-        case Condition::Op::Gt:
-            ok = r > 0;
-            break;
-        case Condition::Op::Lt:
-            ok = r < 0;
-            break;
-        case Condition::Op::Contains:
-            break;
-        }
-        if (!ok) return false;
+namespace {
+
+// One condition on a row's value; NULL never matches.
+bool holds(Condition::Op op, const QVariant& v, const QVariant& value, const QString& text) {
+    if (!v.isValid() || v.isNull()) return false;
+    if (op == Condition::Op::Contains) {
+        // Text is looked at where it is held, without a copy.
+        if (v.typeId() == QMetaType::QString)
+            return static_cast<const QString*>(v.constData())->contains(text);
+        return v.toString().contains(text);
     }
+    const int r = compareValues(v, value);
+    switch (op) {
+    case Condition::Op::Eq:
+        return r == 0;
+    case Condition::Op::Ge:
+        return r >= 0;
+    case Condition::Op::Le:
+        return r <= 0;
+    case Condition::Op::Gt:
+        return r > 0;
+    case Condition::Op::Lt:
+        return r < 0;
+    case Condition::Op::Contains:
+        break;
+    }
+    return false;
+}
+
+} // namespace
+
+bool Filter::matches(const std::function<QVariant(const QString&)>& valueOf) const {
+    for (const Condition& c : conditions_)
+        if (!holds(c.op, valueOf(c.column), c.value, c.value.toString())) return false;
+    return true;
+}
+
+BoundFilter::BoundFilter(const Filter& filter, const std::function<int(const QString&)>& columnIndex) {
+    for (const Condition& c : filter.conditions()) {
+        const int i = columnIndex(c.column);
+        if (i < 0) never_ = true;
+        tests_.append({i, c.op, c.value, c.value.toString()});
+    }
+}
+
+bool BoundFilter::matches(const QVector<QVariant>& row) const {
+    if (never_) return false;
+    for (const Test& t : tests_)
+        if (t.column >= row.size() || !holds(t.op, row.at(t.column), t.value, t.text)) return false;
     return true;
 }
 

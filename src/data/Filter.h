@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 #include <functional>
 
 // A client-side filter: typed conditions joined by "and". Operator input is only ever a value here.
@@ -19,7 +20,9 @@ public:
     Filter(std::initializer_list<Condition> c) : conditions_(c) {}
 
     Filter& add(const QString& column, Condition::Op op, const QVariant& value);
-    Filter& addEq(const QString& column, const QVariant& value) { return add(column, Condition::Op::Eq, value); }
+    Filter& addEq(const QString& column, const QVariant& value) {
+        return add(column, Condition::Op::Eq, value);
+    }
     Filter& addContains(const QString& column, const QString& text) {
         return add(column, Condition::Op::Contains, text);
     }
@@ -40,6 +43,25 @@ public:
 
 private:
     QList<Condition> conditions_;
+};
+
+// A filter bound to one row layout, for testing many rows: each condition's column is looked up once
+// and its value prepared once.
+class BoundFilter {
+public:
+    // columnIndex gives a column's place in the rows, or -1 when they lack it (then nothing matches).
+    BoundFilter(const Filter& filter, const std::function<int(const QString&)>& columnIndex);
+    bool matches(const QVector<QVariant>& row) const;
+
+private:
+    struct Test {
+        int column;
+        Condition::Op op;
+        QVariant value;
+        QString text; // Contains
+    };
+    QList<Test> tests_;
+    bool never_ = false;
 };
 
 // Compares two field values by their kind (dates as days, money and numbers by amount, text exactly).

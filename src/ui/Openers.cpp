@@ -11,9 +11,7 @@
 namespace openers {
 
 void dateRangeFilter(Dataset& ds, const QString& column, const QDate& from, const QDate& to) {
-    ds.setFiltered(false);
-    ds.setFilter(Filter().addDateRange(column, from, to));
-    ds.setFiltered(true);
+    ds.applyFilter(Filter().addDateRange(column, from, to), true);
 }
 
 void monthFilter(Dataset& ds, const QString& column, const QDate& today) {

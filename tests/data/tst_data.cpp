@@ -7,6 +7,7 @@
 #include "data/Schema.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 
 class DataTest : public QObject {
@@ -79,6 +80,26 @@ private slots:
         QCOMPARE(ds.recordCount(), 2);
         ds.setFiltered(false);
         QCOMPARE(ds.recordCount(), 5);
+    }
+
+    // A search works the visible rows out once: one change for the grid, whatever was in force.
+    void filterAppliedAtOnce() {
+        TestApp t;
+        for (const char* n : {"小明", "明明", "小红"})
+            t.insert("学生档案", {{"姓名", QString::fromUtf8(n)}, {"月龄", 40}});
+        Dataset& ds = t.dm.ADODS_xsda;
+        ds.open();
+        ds.applyFilter(Filter().addContains("姓名", "红"), true);
+        QSignalSpy changes(&ds, &Dataset::rowsChanged);
+        ds.applyFilter(Filter().addContains("姓名", "明").addEq("月龄", 40), true);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(ds.recordCount(), 2);
+        QCOMPARE(ds.recNo(), 0);
+        // A condition on a column the rows lack lets nothing through.
+        ds.applyFilter(Filter().addEq("没有这一列", 1), true);
+        QCOMPARE(ds.recordCount(), 0);
+        ds.applyFilter(Filter().addEq("没有这一列", 1), false);
+        QCOMPARE(ds.recordCount(), 3);
     }
 
     void dateRangeIncludesLastDay() {
