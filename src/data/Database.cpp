@@ -204,6 +204,27 @@ sqlite3* openKeyed(const QString& path, const QString& key, int flags) {
     return db;
 }
 
+QDate dateArgument(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return {};
+    return dates::fromText(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+}
+
+// month_age(birth, day): the month age of a birth date on a day (both yyyy-mm-dd), NULL when either
+// is no date. The rule of dates::monthAge, so that one statement over a whole table gives what the
+// record editor computes for one child. The day is usually the same for every row: read once.
+void monthAgeFunction(sqlite3_context* c, int, sqlite3_value** args) {
+    const auto* known = static_cast<const QDate*>(sqlite3_get_auxdata(c, 1));
+    const QDate day = known ? *known : dateArgument(args[1]);
+    const QDate born = dateArgument(args[0]);
+    if (born.isValid() && day.isValid())
+        sqlite3_result_int(c, dates::monthAge(born, day));
+    else
+        sqlite3_result_null(c);
+    // Last: the engine may discard the kept day at once.
+    if (!known) sqlite3_set_auxdata(c, 1, new QDate(day), [](void* p) { delete static_cast<QDate*>(p); });
+}
+
 void execRaw(sqlite3* db, const char* sql) {
     char* err = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
@@ -334,6 +355,8 @@ void Database::open() {
         throw;
     }
     sqlite3_busy_timeout(db, 5000);
+    sqlite3_create_function_v2(db, "month_age", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               monthAgeFunction, nullptr, nullptr, nullptr);
     db_ = db;
     tableTypes_.clear();
     typings_.clear();

@@ -61,6 +61,7 @@ private:
 };
 
 // The one connection to the data file ("mainADOC"). Everything engine-specific stays in here.
+// Statements may use month_age(birth, day): the month age of dates::monthAge, NULL without a date.
 class Database {
 public:
     Database() = default;

@@ -246,7 +246,12 @@ private slots:
         t.insert("学生档案", {{"姓名", "无生日"}, {"月龄", 7}});
         t.insert("学生档案", {{"姓名", "零"}, {"月龄", 0}});
         t.insert("学生档案", {{"姓名", "有生日"}, {"出生年月", "2023-05-18"}, {"月龄", 7}});
-        QCOMPARE(updateMonthAges(t.dm, t.clock.today()), 1);
+        t.insert("学生档案", {{"姓名", "未计算"}, {"出生年月", "2024-04-16"}});
+        // A text that is no date, written by some other program, counts as no birth date.
+        t.dm.mainADOC.exec("insert into [学生档案] ([姓名],[出生年月],[月龄]) values ('坏','2023-13-45',3)");
+        QCOMPARE(updateMonthAges(t.dm, t.clock.today()), 2);
+        QCOMPARE(t.scalar("select [月龄] from [学生档案] where [姓名]='未计算'").toInt(), 1);
+        QCOMPARE(t.scalar("select [月龄] from [学生档案] where [姓名]='坏'").toInt(), 3);
         QCOMPARE(t.scalar("select [月龄] from [学生档案] where [姓名]='无生日'").toInt(), 7);
         QCOMPARE(t.scalar("select [月龄] from [学生档案] where [姓名]='零'").toInt(), 0);
         QCOMPARE(t.scalar("select [月龄] from [学生档案] where [姓名]='有生日'").toInt(), 11);
