@@ -140,7 +140,8 @@ const QDate kToday(2024, 5, 17);
 
 struct Options {
     QList<Sizes> sizes;
-    int runs = 7;
+    int runs = 9;
+    int rounds = 3;
     QString only;
     QString workdir;
     QString generateInto;
@@ -155,12 +156,13 @@ struct Options {
 void usage() {
     std::fprintf(
         stderr, "usage: tazuvell-bench [--quick] [--children N[,N...]] [--fees M] [--books K] [--runs R]\n"
-                "                      [--only TEXT] [--workdir DIR] [--list]\n"
+                "                      [--rounds N] [--only TEXT] [--workdir DIR] [--list]\n"
                 "       tazuvell-bench --generate DIR [--children N] [--fees M] [--books K]\n"
                 "Without sizes: 10,000 children, 200,000 fee bookings, 50,000 rows in each other book.\n"
                 "--children alone scales the books with it (20 fee bookings and 5 rows per book per child).\n"
                 "--only runs the operations whose name contains TEXT; --workdir keeps generated databases\n"
-                "for the next run; --generate writes one installation (data/tazuve.ktd) and ends.\n");
+                "for the next run; --generate writes one installation (data/tazuve.ktd) and ends.\n"
+                "Each side runs R times (9), in N turns (3) with the other side, each turn in a process of its own.\n");
 }
 
 bool parse(const QStringList& args, Options& o) {
@@ -199,6 +201,8 @@ bool parse(const QStringList& args, Options& o) {
             if (!number(&books)) return false;
         } else if (a == QLatin1String("--runs")) {
             if (!number(&o.runs) || o.runs < 1) return false;
+        } else if (a == QLatin1String("--rounds")) {
+            if (!number(&o.rounds) || o.rounds < 1) return false;
         } else if (a == QLatin1String("--only")) {
             if (!value(&o.only)) return false;
         } else if (a == QLatin1String("--workdir")) {
@@ -221,6 +225,7 @@ bool parse(const QStringList& args, Options& o) {
         if (fees < 0) fees = 3000;
         if (books < 0) books = 300;
         o.runs = qMin(o.runs, 2);
+        o.rounds = 1;
     }
     if (children.isEmpty()) children << 10000;
     for (int c : children) {
@@ -260,7 +265,7 @@ int runChild(const Options& o) {
         Env env(o.appDir, o.sizes.first(), kToday);
         Case c = make(env);
         rows = c.rows;
-        const int runs = op->runs > 0 ? qMin(op->runs, o.runs) : o.runs;
+        const int runs = o.runs;
         // One run to warm the caches, then the timed ones.
         for (int i = 0; i <= runs; ++i) {
             if (c.beforeEach) c.beforeEach();
@@ -334,19 +339,19 @@ bool runProcess(const QString& program, const QStringList& args, QProcessEnviron
     return parseResult(p.readAllStandardOutput(), s);
 }
 
-Side measure(const Operation& op, bool program, const Sizes& sizes, const QString& appDir, int runs) {
+// One round of one side: `runs` timed runs in a process of its own (or, for a whole-process
+// operation, that many processes; the first start of the first round warms the disk cache).
+Side measure(const Operation& op, bool program, const Sizes& sizes, const QString& appDir, int runs, bool first) {
     Side s;
     const QString self = QCoreApplication::applicationFilePath();
     const QString exe = program ? op.programExecutable : op.bareExecutable;
     if (!exe.isEmpty()) {
-        // A whole process per run.
         const QString path = QFileInfo(self).absolutePath() + QLatin1Char('/') + exe;
-        const int n = op.runs > 0 ? qMin(op.runs, runs) : runs;
         s.ok = true;
-        for (int i = 0; i <= n && s.ok; ++i) {
+        for (int i = first ? 0 : 1; i <= runs && s.ok; ++i) {
             Side one;
             s.ok = runProcess(path, {QStringLiteral("--appdir"), appDir}, childEnvironment(), one, true);
-            if (i > 0) s.ns << one.ns; // the first start warms the disk cache
+            if (i > 0) s.ns << one.ns;
             s.hwm = qMax(s.hwm, one.hwm);
         }
     } else {
@@ -358,8 +363,28 @@ Side measure(const Operation& op, bool program, const Sizes& sizes, const QStrin
         args << sizeArgs(sizes);
         s.ok = runProcess(self, args, childEnvironment(), s, false);
     }
-    std::sort(s.ns.begin(), s.ns.end());
     return s;
+}
+
+// Both sides in turns, so that whatever else the machine is doing weighs on both alike.
+void measureInRounds(const Operation& op, const Sizes& sizes, const QString& appDir, const Options& o, Side& program,
+                     Side& bare) {
+    const int total = op.runs > 0 ? qMin(op.runs, o.runs) : o.runs;
+    const int rounds = qBound(1, o.rounds, total);
+    program.ok = bare.ok = true;
+    for (int r = 0, done = 0; r < rounds && program.ok && bare.ok; ++r) {
+        const int n = (total - done) / (rounds - r);
+        done += n;
+        for (Side* s : {&program, &bare}) {
+            const Side one = measure(op, s == &program, sizes, appDir, n, r == 0);
+            s->ok = s->ok && one.ok;
+            s->ns << one.ns;
+            s->hwm = qMax(s->hwm, one.hwm);
+            if (one.rows >= 0) s->rows = one.rows;
+        }
+    }
+    std::sort(program.ns.begin(), program.ns.end());
+    std::sort(bare.ns.begin(), bare.ns.end());
 }
 
 QString duration(double ns) {
@@ -427,7 +452,8 @@ int runDriver(const Options& o) {
         }
         for (const Operation* op : ops) {
             std::fprintf(stderr, "%s, %d children ...\n", qPrintable(op->name), s.children);
-            Line l{op, s, measure(*op, true, s, dir, o.runs), measure(*op, false, s, dir, o.runs)};
+            Line l{op, s, {}, {}};
+            measureInRounds(*op, s, dir, o, l.program, l.bare);
             failed = failed || !l.program.ok || !l.bare.ok;
             lines << l;
         }
