@@ -162,7 +162,8 @@ void usage() {
                 "--children alone scales the books with it (20 fee bookings and 5 rows per book per child).\n"
                 "--only runs the operations whose name contains TEXT; --workdir keeps generated databases\n"
                 "for the next run; --generate writes one installation (data/tazuve.ktd) and ends.\n"
-                "Each side runs R times (9), in N turns (3) with the other side, each turn in a process of its own.\n");
+                "Each side runs R times (9), in N turns (3) with the other side, each turn in a process of "
+                "its own.\n");
 }
 
 bool parse(const QStringList& args, Options& o) {
@@ -341,7 +342,8 @@ bool runProcess(const QString& program, const QStringList& args, QProcessEnviron
 
 // One round of one side: `runs` timed runs in a process of its own (or, for a whole-process
 // operation, that many processes; the first start of the first round warms the disk cache).
-Side measure(const Operation& op, bool program, const Sizes& sizes, const QString& appDir, int runs, bool first) {
+Side measure(const Operation& op, bool program, const Sizes& sizes, const QString& appDir, int runs,
+             bool first) {
     Side s;
     const QString self = QCoreApplication::applicationFilePath();
     const QString exe = program ? op.programExecutable : op.bareExecutable;
@@ -367,8 +369,8 @@ Side measure(const Operation& op, bool program, const Sizes& sizes, const QStrin
 }
 
 // Both sides in turns, so that whatever else the machine is doing weighs on both alike.
-void measureInRounds(const Operation& op, const Sizes& sizes, const QString& appDir, const Options& o, Side& program,
-                     Side& bare) {
+void measureInRounds(const Operation& op, const Sizes& sizes, const QString& appDir, const Options& o,
+                     Side& program, Side& bare) {
     const int total = op.runs > 0 ? qMin(op.runs, o.runs) : o.runs;
     const int rounds = qBound(1, o.rounds, total);
     program.ok = bare.ok = true;
@@ -463,11 +465,14 @@ int runDriver(const Options& o) {
                      [&](const Line& a, const Line& b) { return ops.indexOf(a.op) < ops.indexOf(b.op); });
     const QLocale c = QLocale::c();
     QTextStream out(stdout);
-    out << "| operation | children | rows | program min / median | bare min / median | ratio | peak memory "
-           "program / bare (MiB) | target | met |\n";
+    // The ratio is of the medians; that of the minima beside it says how much the machine's other
+    // work moved it.
+    out << "| operation | children | rows | program min / median | bare min / median | ratio (of minima) | "
+           "peak memory program / bare (MiB) | target | met |\n";
     out << "|---|--:|--:|--:|--:|--:|--:|---|---|\n";
     for (const Line& l : lines) {
         const double r = l.bare.median() > 0 ? l.program.median() / l.bare.median() : 0;
+        const double rMin = l.bare.min() > 0 ? l.program.min() / l.bare.min() : 0;
         const double mem = l.bare.hwm > 0 ? double(l.program.hwm) / double(l.bare.hwm) : 0;
         QStringList target;
         bool met = true;
@@ -489,8 +494,11 @@ int runDriver(const Options& o) {
             << " | "
             << (ok ? duration(l.bare.min()) + QStringLiteral(" / ") + duration(l.bare.median())
                    : QStringLiteral("failed"))
-            << " | " << (ok ? ratio(r) : QStringLiteral("—")) << " | " << mib(l.program.hwm) << " / "
-            << mib(l.bare.hwm) << " (" << ratio(mem) << ") | " << target.join(QStringLiteral(", ")) << " | "
+            << " | "
+            << (ok ? ratio(r) + QStringLiteral(" (") + ratio(rMin) + QStringLiteral(")")
+                   : QStringLiteral("—"))
+            << " | " << mib(l.program.hwm) << " / " << mib(l.bare.hwm) << " (" << ratio(mem) << ") | "
+            << target.join(QStringLiteral(", ")) << " | "
             << (!ok                ? QStringLiteral("—")
                 : target.isEmpty() ? QString()
                 : met              ? QStringLiteral("yes")
