@@ -1,5 +1,7 @@
 #include "app/Modules.h"
 
+#include "app/LoginForm.h"
+#include "app/MainForm.h"
 #include "app/Shell.h"
 
 BasicRegisterWindows& InstalledModules::registers() {
@@ -35,10 +37,41 @@ TszrjzForm& InstalledModules::journal() {
     return *journal_;
 }
 
+ExaminationWindows& InstalledModules::examinations() {
+    if (!examinations_) {
+        examinations_ = std::make_unique<ExaminationWindows>(shell_.ctx);
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{examinations_->yetjjl.get(), examinations_->yetjs.get()})
+            shell_.addWindow(w);
+    }
+    return *examinations_;
+}
+
+DailyWorkWindows& InstalledModules::dailyWork() {
+    if (!dailyWork_) {
+        dailyWork_ = std::make_unique<DailyWorkWindows>(shell_.ctx);
+        for (QWidget* w : std::initializer_list<QWidget*>{dailyWork_->rcgz.get(), dailyWork_->rcgzs.get()})
+            shell_.addWindow(w);
+    }
+    return *dailyWork_;
+}
+
+ReminderWindows& InstalledModules::reminders() {
+    if (!reminders_) {
+        reminders_ = std::make_unique<ReminderWindows>(shell_.ctx);
+        for (QWidget* w : std::initializer_list<QWidget*>{reminders_->mrtx.get(), reminders_->txsz.get()})
+            shell_.addWindow(w);
+    }
+    return *reminders_;
+}
+
 void InstalledModules::makeAll() {
     registers();
     children();
     journal();
+    examinations();
+    dailyWork();
+    reminders();
 }
 
 std::unique_ptr<InstalledModules> installModules(Shell& shell) {
@@ -60,5 +93,13 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
     shell.addModule(
         QStringLiteral("收支日记帐"), [p] { return p->journal().prepare(); },
         [p]() -> QDialog* { return &p->journal(); });
+    shell.addModule(
+        QStringLiteral("幼儿体检"), [p] { return p->examinations().yetjjl->prepare(); },
+        [p]() -> QDialog* { return p->examinations().yetjjl.get(); });
+    shell.addModule(
+        QStringLiteral("日常工作"), [p] { return p->dailyWork().rcgz->prepare(); },
+        [p]() -> QDialog* { return p->dailyWork().rcgz.get(); });
+    shell.login->runSignInReminders = [p] { p->reminders().mrtx->signInReminders(); };
+    shell.desk().toolbarReminders = [p] { p->reminders().mrtx->toolbarReminders(); };
     return m;
 }

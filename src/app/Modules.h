@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/JournalForm.h"
+#include "daily/DailyWindows.h"
 #include "registers/ChildrenWindows.h"
 #include "registers/RegisterWindows.h"
 
@@ -17,6 +18,9 @@ public:
     BasicRegisterWindows& registers();
     ChildrenWindows& children();
     TszrjzForm& journal();
+    ExaminationWindows& examinations();
+    DailyWorkWindows& dailyWork();
+    ReminderWindows& reminders();
     // Every group at once (for checks that look at all windows).
     void makeAll();
 
@@ -25,8 +29,12 @@ private:
     std::unique_ptr<BasicRegisterWindows> registers_;
     std::unique_ptr<ChildrenWindows> children_;
     std::unique_ptr<TszrjzForm> journal_;
+    std::unique_ptr<ExaminationWindows> examinations_;
+    std::unique_ptr<DailyWorkWindows> dailyWork_;
+    std::unique_ptr<ReminderWindows> reminders_;
 };
 
 // Puts each module behind the gate; the windows are made when first opened. Joining the run's
-// windows, they get the input-method setting then.
+// windows, they get the input-method setting then. The reminders run at the end of the sign-in
+// and from the toolbar.
 std::unique_ptr<InstalledModules> installModules(Shell& shell);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "data/Records.h"
+
+#include <QDate>
+#include <QString>
+
+class DMForm;
+class Dataset;
+
+// One physical examination of a child: who (class, number, name and birth date copied at the time),
+// when, the measurements and findings as typed, the overall assessment and a remark.
+struct Examination {
+    QString className, number, name;
+    QDate birth, examined;
+    QString height, weight, leftEye, rightEye, teeth, decayed;
+    QString hearing, heart, abdomen, liver, haemoglobin, lungs, chestXray, lymphNodes, tonsils;
+    QString assessment, remark;
+
+    static Examination fromRow(const Dataset& row);
+};
+
+namespace examinations {
+
+// A child must have been picked from the tree.
+Check check(const Examination& r);
+// Inserts the examination, texts trimmed, a blank date as no date. Returns its key. Throws DbError.
+qint64 store(DMForm& dm, const Examination& r);
+
+// What the children register holds for a name (the first child of that name): the number and
+// the birth date (invalid when none); found false when no child bears the name.
+struct ChildFacts {
+    bool found = false;
+    QString number;
+    QDate birth;
+};
+ChildFacts lookUp(DMForm& dm, const QString& name);
+
+} // namespace examinations
