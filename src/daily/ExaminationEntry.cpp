@@ -40,18 +40,21 @@ TyetjsForm::TyetjsForm(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("TyetjsForm"));
     setWindowTitle(QStringLiteral("幼儿体检登记"));
     Edit2->setReadOnly(true);
-    TreeView1->setMinimumSize(170, 420);
+    TreeView1->setMinimumSize(170, 300);
     Memo1->setTabChangesFocus(true);
     Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 4 + 12);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
     grid->setVerticalSpacing(6);
-    grid->setColumnMinimumWidth(2, 150);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
     addField(grid, 0, 0, QStringLiteral("幼儿姓名："), Edit2);
-    addField(grid, 0, 1, QStringLiteral("学    号："), Edit1);
+    // The second box of a line keeps its distance from the first.
+    auto second = [](QLabel* label) { label->setContentsMargins(18, 0, 0, 0); };
+    second(addField(grid, 0, 1, QStringLiteral("学    号："), Edit1));
     addField(grid, 1, 0, QStringLiteral("出生日期："), DateEdit1);
-    addField(grid, 1, 1, QStringLiteral("体检时间："), DateEdit2);
+    second(addField(grid, 1, 1, QStringLiteral("体检时间："), DateEdit2));
 
     // The measurements and findings two to a line, in the table's order; height and weight
     // carry their units.
@@ -68,11 +71,13 @@ TyetjsForm::TyetjsForm(AppContext& ctx, QWidget* parent)
         const auto& [caption, box] = boxes.at(i);
         const int row = 2 + i / 2, col = i % 2;
         if (box != Edit3 && box != Edit4) {
-            addField(grid, row, col, caption, box);
+            QLabel* label = addField(grid, row, col, caption, box);
+            if (col == 1) second(label);
             continue;
         }
         auto* label = new QLabel(caption, this);
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (col == 1) second(label);
         entry::caption(label, box);
         auto* withUnit = new QHBoxLayout;
         withUnit->setContentsMargins(0, 0, 0, 0);
@@ -82,9 +87,11 @@ TyetjsForm::TyetjsForm(AppContext& ctx, QWidget* parent)
         grid->addLayout(withUnit, row, col * 2 + 1);
     }
     addField(grid, 10, 0, QStringLiteral("备    注："), Memo1, Qt::AlignRight | Qt::AlignTop, 3);
+    // The tree may be taller than the boxes: the room left goes below them.
+    grid->setRowStretch(11, 1);
 
     auto* content = new QHBoxLayout;
-    content->setSpacing(12);
+    content->setSpacing(16);
     content->addWidget(TreeView1);
     content->addLayout(grid, 1);
     finishLayout(content, BitBtn2, BitBtn7);

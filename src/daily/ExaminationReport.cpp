@@ -9,8 +9,8 @@ Report TyetjreportForm::QuickRep1() {
     const Qt::Alignment centre = Qt::AlignCenter;
     // 267 mm between the margins of A4 landscape.
     r.columns = {
-        {QStringLiteral("学号"), QStringLiteral("学号"), 17, Qt::AlignLeft | Qt::AlignVCenter, F::Text},
-        {QStringLiteral("学生姓名"), QStringLiteral("学生姓名"), 19, Qt::AlignLeft | Qt::AlignVCenter,
+        {QStringLiteral("学号"), QStringLiteral("学号"), 15, Qt::AlignLeft | Qt::AlignVCenter, F::Text},
+        {QStringLiteral("学生姓名"), QStringLiteral("学生姓名"), 18, Qt::AlignLeft | Qt::AlignVCenter,
          F::Text},
         {QStringLiteral("出生日期"), QStringLiteral("出生日期"), 22, centre, F::Date},
         {QStringLiteral("体检时间"), QStringLiteral("体检时间"), 22, centre, F::Date},
@@ -18,9 +18,9 @@ Report TyetjreportForm::QuickRep1() {
     const struct {
         const char* name;
         double width;
-    } rest[] = {{"身高", 11},   {"体重", 11}, {"左眼视力", 12}, {"右眼视力", 12}, {"牙齿数", 11},
-                {"龋齿数", 11}, {"听力", 13}, {"心脏", 13},     {"腹部", 13},     {"肝功能", 13},
-                {"血色素", 13}, {"肺部", 13}, {"胸透", 13},     {"淋巴结", 13},   {"扁桃体", 13}};
+    } rest[] = {{"身高", 11},     {"体重", 11},   {"左眼视力", 12}, {"右眼视力", 12}, {"牙齿数", 11},
+                {"龋齿数", 11},   {"听力", 13.5}, {"心脏", 13.5},   {"腹部", 13.5},   {"肝功能", 13.5},
+                {"血色素", 13.5}, {"肺部", 13.5}, {"胸透", 13.5},   {"淋巴结", 13.5}, {"扁桃体", 13.5}};
     for (const auto& c : rest)
         r.columns.append({QString::fromUtf8(c.name), QString::fromUtf8(c.name), c.width, centre, F::Text});
     return r;

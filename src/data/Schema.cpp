@@ -98,6 +98,8 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
     s << QStringLiteral("CREATE INDEX [ix_幼儿收退费_日期] ON [幼儿收退费]([日期]);");
     s << QStringLiteral("CREATE INDEX [ix_教工工资_日期] ON [教工工资]([日期]);");
     s << QStringLiteral("CREATE INDEX [ix_学生档案_姓名] ON [学生档案]([姓名]);");
+    s << QStringLiteral("CREATE INDEX [ix_学生体检_体检时间] ON [学生体检]([体检时间]);");
+    s << QStringLiteral("CREATE INDEX [ix_日常工作_日期] ON [日常工作]([日期]);");
     s << QStringLiteral(
         "CREATE INDEX [ix_工作人员操作权限] ON [工作人员操作权限]([操作人员],[系统功能名称]);");
 
