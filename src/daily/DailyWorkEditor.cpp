@@ -12,7 +12,7 @@
 using entry::named;
 
 TrcgzsForm::TrcgzsForm(AppContext& ctx, QWidget* parent)
-    : EntryWindow(ctx, parent), DateEdit1(named(new DateEdit(this), "DateEdit1")),
+    : RecordEditor(ctx, parent), DateEdit1(named(new DateEdit(this), "DateEdit1")),
       Edit1(named(new QLineEdit(this), "Edit1")), Edit2(named(new QLineEdit(this), "Edit2")),
       Edit3(named(new QLineEdit(this), "Edit3")), Memo1(named(new QPlainTextEdit(this), "Memo1")),
       BitBtn1(named(new QPushButton(QStringLiteral("保存"), this), "BitBtn1")),
@@ -51,15 +51,8 @@ void TrcgzsForm::fill(const DailyWork& r) {
 }
 
 bool TrcgzsForm::prepareAdd() {
-    fill({ctx_.today(), {}, {}, {}, {}});
-    AddMode = true;
-    return true;
-}
-
-bool TrcgzsForm::prepareEdit(const Dataset& row) {
-    fill(DailyWork::fromRow(row));
-    EditBh = row.field(QStringLiteral("编号")).toLongLong();
-    AddMode = false;
+    RecordEditor::prepareAdd();
+    DateEdit1->setDate(ctx_.today());
     return true;
 }
 

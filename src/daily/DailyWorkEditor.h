@@ -1,7 +1,7 @@
 #pragma once
 
 #include "daily/DailyWork.h"
-#include "ui/EntryWindow.h"
+#include "ui/RecordEditor.h"
 
 class DateEdit;
 class QLineEdit;
@@ -9,17 +9,16 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The task editor "日常工作安排": adds a task or changes one; closes after the save.
-class TrcgzsForm : public EntryWindow {
+class TrcgzsForm : public RecordEditor<DailyWork> {
     Q_OBJECT
 public:
     explicit TrcgzsForm(AppContext& ctx, QWidget* parent = nullptr);
 
     // "增加": every box empty, dated today; "修改": the list's current row.
     bool prepareAdd() override;
-    bool prepareEdit(const Dataset& row) override;
 
-    DailyWork values() const;
-    void fill(const DailyWork& r);
+    DailyWork values() const override;
+    void fill(const DailyWork& r) override;
 
     void BitBtn1Click();
 

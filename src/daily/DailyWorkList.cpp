@@ -13,14 +13,7 @@ TrcgzForm::TrcgzForm(AppContext& ctx, TrcgzsForm& editor, QWidget* parent)
     setWindowTitle(QStringLiteral("日常工作安排"));
     DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_rcgz"));
     setEditor(&editor);
-    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { SpeedButton1Click(); });
-    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { SpeedButton2Click(); });
-    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), [this] { SpeedButton4Click(); });
-    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
+    addRegisterButtons([this] { SpeedButton4Click(); }, QStringLiteral("日常工作安排"));
 
     FilterBar* bar = filterBar();
     bar->addPeriod(QStringLiteral("日期"));

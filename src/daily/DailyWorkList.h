@@ -15,11 +15,7 @@ public:
     // The opener: the tasks from today to today + 30 days, the subject box empty.
     bool prepare();
 
-    void SpeedButton1Click() { addRecord(); }
-    void SpeedButton2Click() { changeRecord(); }
-    void SpeedButton3Click() { deleteCurrent(); }
     void SpeedButton4Click();
-    void SpeedButton5Click() { exportRows(QStringLiteral("日常工作安排")); }
     void BitBtn1Click() { query(); }
 
     QLineEdit* Edit1;
