@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGlyphRun>
 #include <QHash>
 #include <QMap>
 #include <QPageLayout>
@@ -11,7 +12,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSet>
+#include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace printing {
 
@@ -21,6 +25,51 @@ constexpr double kEmTop = 0.88; // the top of these fonts' ideographic em box ab
 
 QRectF toDevice(const QRectF& mm, double k) {
     return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
+}
+
+// Lines that come again and again (a class, a sex, a date) are shaped once per font and device
+// resolution and drawn from their glyphs; a line is shaped for keeps on its second showing.
+class Shapes {
+public:
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double ascent = 0;
+    };
+    // The shaped line, or null when it is new (then the caller draws it as text).
+    const Shaped* find(const QFont& font, quint64 fontKey, QPaintDevice* device, const QString& line) {
+        Bucket& b = buckets_[fontKey ^ (quint64(device->logicalDpiX()) << 40)];
+        if (auto it = b.shaped.constFind(line); it != b.shaped.constEnd()) return &*it;
+        if (b.seen.size() > 100000) b.seen.clear();
+        if (b.shaped.size() > 20000) b.shaped.clear();
+        if (!b.seen.contains(line)) {
+            b.seen.insert(line);
+            return nullptr;
+        }
+        QTextLayout tl(line, font, device);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::NoWrap);
+        tl.setTextOption(opt);
+        tl.beginLayout();
+        QTextLine l = tl.createLine();
+        l.setPosition(QPointF(0, 0));
+        tl.endLayout();
+        Shaped sh;
+        sh.runs = tl.glyphRuns();
+        sh.ascent = l.ascent();
+        return &*b.shaped.insert(line, sh);
+    }
+
+private:
+    struct Bucket {
+        QSet<QString> seen;
+        QHash<QString, Shaped> shaped;
+    };
+    QHash<quint64, Bucket> buckets_;
+};
+
+Shapes& shapes() {
+    static Shapes s;
+    return s;
 }
 
 // What one page's painting keeps between items: the painter's font is set only when the next
@@ -63,7 +112,13 @@ public:
                 const double w = textWidthMm(line, item.fontPt, item.bold, item.serif) * k_;
                 x = (h & Qt::AlignHCenter) ? r.left() + (r.width() - w) / 2 : r.right() - w;
             }
-            p_.drawText(QPointF(x, top + i * pitch + baseline), line);
+            const double y = top + i * pitch + baseline;
+            if (const Shapes::Shaped* sh = shapes().find(font_, fontKey_, p_.device(), line)) {
+                for (const QGlyphRun& run : sh->runs)
+                    p_.drawGlyphRun(QPointF(x, y - sh->ascent), run);
+            } else {
+                p_.drawText(QPointF(x, y), line);
+            }
         }
         if (!laidOut) p_.restore();
     }
@@ -75,13 +130,17 @@ private:
         pt_ = item.fontPt;
         bold_ = item.bold;
         serif_ = item.serif;
-        p_.setFont(pageFont(pt_, bold_, serif_));
+        font_ = pageFont(pt_, bold_, serif_);
+        fontKey_ = (quint64(std::llround(pt_ * 100)) << 2) | (bold_ ? 1 : 0) | (serif_ ? 2 : 0);
+        p_.setFont(font_);
     }
     QPainter& p_;
     double k_;
     bool hasFont_ = false;
     double pt_ = 0;
     bool bold_ = false, serif_ = false;
+    QFont font_;
+    quint64 fontKey_ = 0;
 };
 
 bool isA4(const QSizeF& s) {
