@@ -15,41 +15,39 @@ namespace printing {
 
 namespace {
 
-// For each page font: every code point of the Basic Multilingual Plane the font gives a glyph,
-// grouped by glyph.
+// Where a reader's text may truly lie when the writer named a glyph by a radical, a stroke or a
+// control character.
+constexpr std::pair<char16_t, char16_t> kTargets[] = {
+    {0x20, 0x7E}, {0xA0, 0xFF}, {0x3000, 0x303F}, {0x3400, 0x4DBF}, {0x4E00, 0x9FFF}};
+
+// Radicals, strokes, controls: what a reader should get only when it was printed as such.
+bool lessLikely(char16_t c) {
+    return c < 0x20 || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x31C0 && c <= 0x31EF) ||
+           (c >= 0xF900 && c <= 0xFAFF);
+}
+
+// The target code points of each page font the PDF uses, grouped by glyph (made once, when a
+// file first needs that font).
 class SharedGlyphs {
 public:
-    SharedGlyphs() {
-        std::vector<QChar> all;
-        all.reserve(0x10000);
-        for (uint u = 1; u < 0x10000; ++u)
-            if (!QChar::isSurrogate(u)) all.push_back(QChar(char16_t(u)));
-        for (bool serif : {false, true})
-            for (bool bold : {false, true}) {
-                Font f;
-                f.raw = QRawFont::fromFont(pageFont(10, bold, serif));
-                if (!f.raw.isValid()) continue;
-                std::vector<quint32> glyphs(all.size());
-                int n = int(all.size());
-                if (!f.raw.glyphIndexesForChars(all.data(), int(all.size()), glyphs.data(), &n)) continue;
-                for (size_t i = 0; i < all.size() && int(i) < n; ++i) {
-                    if (glyphs[i] == 0) continue;
-                    f.glyphOf.insert(all[i].unicode(), glyphs[i]);
-                    f.charsOf[glyphs[i]] << all[i].unicode();
-                }
-                fonts_.push_back(std::move(f));
-            }
+    // fonts: bit 0 sans, 1 sans bold, 2 serif, 3 serif bold.
+    explicit SharedGlyphs(int fonts) {
+        for (int i = 0; i < 4; ++i) {
+            if (!(fonts & (1 << i))) continue;
+            Font& f = font(i);
+            if (f.raw.isValid()) used_ << &f;
+        }
     }
 
-    // The other code points that share a glyph with c in any page font.
+    // The target code points that share a glyph with c in a font the PDF uses.
     QList<char16_t> othersOf(char16_t c) const {
         QList<char16_t> out;
-        for (const Font& f : fonts_) {
-            const auto g = f.glyphOf.constFind(c);
-            if (g == f.glyphOf.constEnd()) continue;
-            const QList<char16_t> same = f.charsOf.value(*g);
-            if (same.size() < 2) continue;
-            for (char16_t o : same)
+        for (const Font* f : used_) {
+            const QChar ch(c);
+            quint32 g = 0;
+            int n = 1;
+            if (!f->raw.glyphIndexesForChars(&ch, 1, &g, &n) || g == 0) continue;
+            for (char16_t o : f->charsOf.value(g))
                 if (o != c && !out.contains(o)) out << o;
         }
         return out;
@@ -58,22 +56,29 @@ public:
 private:
     struct Font {
         QRawFont raw;
-        QHash<char16_t, quint32> glyphOf;
         QHash<quint32, QList<char16_t>> charsOf;
     };
-    std::vector<Font> fonts_;
+    static Font& font(int i) {
+        static Font fonts[4];
+        static bool made[4] = {};
+        Font& f = fonts[i];
+        if (made[i]) return f;
+        made[i] = true;
+        f.raw = QRawFont::fromFont(pageFont(10, i & 1, i & 2));
+        if (!f.raw.isValid()) return f;
+        std::vector<QChar> chars;
+        for (auto [from, to] : kTargets)
+            for (uint u = from; u <= to; ++u)
+                chars.push_back(QChar(char16_t(u)));
+        std::vector<quint32> glyphs(chars.size());
+        int n = int(chars.size());
+        if (!f.raw.glyphIndexesForChars(chars.data(), n, glyphs.data(), &n)) return f;
+        for (int k = 0; k < n && k < int(chars.size()); ++k)
+            if (glyphs[k] != 0) f.charsOf[glyphs[k]] << chars[k].unicode();
+        return f;
+    }
+    QList<Font*> used_;
 };
-
-const SharedGlyphs& sharedGlyphs() {
-    static const SharedGlyphs s;
-    return s;
-}
-
-// Radicals, strokes, controls: what a reader should get only when it was printed as such.
-bool lessLikely(char16_t c) {
-    return c < 0x20 || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x31C0 && c <= 0x31EF) ||
-           (c >= 0xF900 && c <= 0xFAFF);
-}
 
 struct CMap {
     QByteArray head;            // up to and with "endcodespacerange"
@@ -190,6 +195,9 @@ QByteArray fixPdfTextMap(const QByteArray& pdf, const PageStore& printed) {
         qsizetype streamFrom, streamTo;
         CMap cmap;
     };
+    // The page fonts the file uses.
+    const bool serif = pdf.contains("Serif"), bold = pdf.contains("Bold");
+    const SharedGlyphs glyphs(1 | (bold ? 2 : 0) | (serif ? 4 : 0) | (serif && bold ? 8 : 0));
     QList<Found> maps;
     std::vector<bool> relevant(0x10000, false);
     QHash<char16_t, QList<char16_t>> others;
@@ -204,8 +212,8 @@ QByteArray fixPdfTextMap(const QByteArray& pdf, const PageStore& printed) {
         for (const QByteArray& dst : std::as_const(cmap->map)) {
             if (dst.size() != 4) continue;
             const char16_t c = char16_t(dst.toUInt(nullptr, 16));
-            if (c == 0 || others.contains(c)) continue;
-            const QList<char16_t> o = sharedGlyphs().othersOf(c);
+            if (c == 0 || !lessLikely(c) || others.contains(c)) continue;
+            const QList<char16_t> o = glyphs.othersOf(c);
             if (o.isEmpty()) continue;
             others.insert(c, o);
             relevant[c] = true;
