@@ -141,6 +141,11 @@ void TLoginForm::BitBtn1Click() {
 }
 
 void TLoginForm::signedIn() {
+    if (mayEnter && !mayEnter()) {
+        Edit1->clear();
+        close();
+        return;
+    }
     if (splash_) {
         splash_->hide();
         splash_->deleteLater();

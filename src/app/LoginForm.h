@@ -25,6 +25,9 @@ public:
     void setSplash(QWidget* splash) { splash_ = splash; }
     // The sign-in's last step: the reminders of the day, run over the main window.
     std::function<void()> runSignInReminders;
+    // Asked once the password is right and before anything is written: false ends the program
+    // (a message has said why).
+    std::function<bool()> mayEnter;
 
     // The operator chosen in the list; becomes the run's operator on a successful sign-in.
     QString SignedInOperator;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTranslator>
+#include <future>
 
 int runProgram(QApplication& app) {
     BoxMessages messages;
@@ -50,9 +51,12 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     const Settings settings(paths.settingsFile());
     DMForm dm;
     try {
-        dm.openDatabase(paths.dataFile(), settings.databasePassword());
+        const Settings::Key key = settings.databaseKey();
+        if (!key.problem.isEmpty()) throw DbError(key.problem);
+        dm.openDatabase(paths.dataFile(), key.key);
     } catch (const DbError& e) {
         delete splash.data();
+        dm.closeDatabase();
         messages.error(QStringLiteral("提示信息"), e.message());
         return 1;
     }
@@ -69,6 +73,21 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
         Shell shell(ctx, [] { return inputmethod::installed(); });
         std::unique_ptr<InstalledModules> modules;
         shell.deskMade = [&] { modules = installModules(shell); };
+        // A damaged file is refused before anyone works in it (or a backup copies the damage). The
+        // check reads every page, so it runs beside the sign-in window on a connection of its own
+        // and is waited for when the password is right.
+        std::future<QString> check =
+            std::async(std::launch::async, [file = paths.dataFile(), key = settings.databaseKey().key] {
+                return Database::checkFile(file, key);
+            });
+        bool damaged = false;
+        shell.login->mayEnter = [&] {
+            const QString problem = check.valid() ? check.get() : QString();
+            if (problem.isEmpty()) return !damaged;
+            damaged = true;
+            messages.error(QStringLiteral("提示信息"), problem);
+            return false;
+        };
         shell.login->setSplash(splash);
         shell.applyInputMethodSetting();
         QObject::connect(shell.login.get(), &TLoginForm::programEnded, &app, [] { QApplication::quit(); });
@@ -80,6 +99,7 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
         // The first operator is already chosen: the password is what comes next.
         shell.login->Edit1->setFocus();
         result = app.exec();
+        if (damaged) result = 1;
         dm.closeDatabase();
     }
     delete splash.data();

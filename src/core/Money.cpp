@@ -1,9 +1,16 @@
 #include "core/Money.h"
 
+#include <QRegularExpression>
+
 std::optional<Money> Money::parse(const QString& text) {
     QString s = text.trimmed();
-    s.remove(QLatin1Char(','));
     if (s.isEmpty()) return std::nullopt;
+    if (s.contains(QLatin1Char(','))) {
+        // Commas only where they group the thousands of the whole part: 1,234,567.50.
+        static const QRegularExpression grouped(QStringLiteral("^[+-]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
+        if (!grouped.match(s).hasMatch()) return std::nullopt;
+        s.remove(QLatin1Char(','));
+    }
     bool negative = false;
     if (s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'))) {
         negative = s.startsWith(QLatin1Char('-'));

@@ -17,8 +17,9 @@ public:
         return m;
     }
 
-    // Accepts "12", "12.3", "12.30", "-5.05", "1,234.50", with optional spaces around.
-    // More than two decimals, letters or an empty text give nullopt.
+    // Accepts "12", "12.3", "12.30", "-5.05", "1,234.50", with optional spaces around; commas
+    // only where they group thousands ("1,2,3" is no amount). More than two decimals, letters or
+    // an empty text give nullopt.
     static std::optional<Money> parse(const QString& text);
 
     constexpr std::int64_t cents() const { return cents_; }

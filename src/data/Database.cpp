@@ -2,6 +2,7 @@
 
 #include "core/Dates.h"
 #include "core/Money.h"
+#include "core/SafeFile.h"
 #include "data/SqlShape.h"
 
 #include <QDate>
@@ -9,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cmath>
+#include <fcntl.h>
 #include <sqlcipher/sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // How one prepared statement's values are typed: the parameters written into or compared with a
 // money or date column, and the type of every result column.
@@ -35,8 +39,53 @@ FieldType fieldTypeFromDeclared(const QString& declared) {
 
 namespace {
 
-QString engineMessage(sqlite3* db) {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+// What the operator is told of an engine refusal: for the refusals an office can act on (a full
+// disk, a file that cannot be written, read or trusted) what happened and what to do, with the
+// engine's text as the detail; any other refusal (a statement, a constraint, a trigger's message)
+// as the engine says it.
+QString operatorText(int code, const QString& engine) {
+    QString what;
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        what = QStringLiteral(
+            "磁盘空间已满，这次的数据没有保存，之前保存的数据不受影响。请腾出磁盘空间后再保存。");
+        break;
+    case SQLITE_READONLY:
+        what = QStringLiteral(
+            "数据库文件不允许写入，这次的数据没有保存。请检查数据库文件和它所在的文件夹是否可写。");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        what = QStringLiteral(
+            "数据库文件已损坏，或数据库密码不对，不能读取。请检查设置文件中的 DatabasePassword，"
+            "或用最近的备份恢复数据。");
+        break;
+    case SQLITE_IOERR:
+        what = QStringLiteral("读写数据库文件时出错，这次的操作没有完成。请检查磁盘后再试。");
+        break;
+    case SQLITE_CANTOPEN:
+        what = QStringLiteral("无法打开数据库文件。请检查文件和它所在的文件夹是否存在并允许访问。");
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        what = QStringLiteral("数据库文件正被其它程序使用，这次的操作没有完成。请稍后再试。");
+        break;
+    case SQLITE_PERM:
+        what = QStringLiteral("没有访问数据库文件的权限。");
+        break;
+    case SQLITE_NOMEM:
+        what = QStringLiteral("内存不足，这次的操作没有完成。");
+        break;
+    default:
+        return engine;
+    }
+    return what + QStringLiteral("\n\n（数据库引擎：") + engine + QStringLiteral("）");
+}
+
+DbError engineError(sqlite3* db, int code = -1) {
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    const int rc = code >= 0 ? code : (db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM);
+    return DbError(operatorText(rc, text), rc & 0xff, text);
 }
 
 [[noreturn]] void refuse(const QString& column, const QVariant& v, const char* what) {
@@ -191,15 +240,15 @@ sqlite3* openKeyed(const QString& path, const QString& key, int flags) {
     const QByteArray p = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = engineMessage(db);
+        const DbError e = engineError(db, rc);
         sqlite3_close_v2(db);
-        throw DbError(msg);
+        throw e;
     }
     const QByteArray k = key.toUtf8();
     if (sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK) {
-        const QString msg = engineMessage(db);
+        const DbError e = engineError(db);
         sqlite3_close_v2(db);
-        throw DbError(msg);
+        throw e;
     }
     return db;
 }
@@ -227,10 +276,10 @@ void monthAgeFunction(sqlite3_context* c, int, sqlite3_value** args) {
 
 void execRaw(sqlite3* db, const char* sql) {
     char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString msg = err ? QString::fromUtf8(err) : engineMessage(db);
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
         sqlite3_free(err);
-        throw DbError(msg);
+        throw engineError(db, sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc);
     }
 }
 
@@ -274,9 +323,9 @@ int Statement::execute() {
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
-        const QString msg = engineMessage(db_->handle());
+        const DbError e = engineError(db_->handle());
         sqlite3_reset(stmt_);
-        throw DbError(msg);
+        throw e;
     }
     sqlite3_reset(stmt_);
     return sqlite3_changes(db_->handle());
@@ -286,9 +335,9 @@ bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    const QString msg = engineMessage(db_->handle());
+    const DbError e = engineError(db_->handle());
     sqlite3_reset(stmt_);
-    throw DbError(msg);
+    throw e;
 }
 
 int Statement::columnCount() const {
@@ -333,23 +382,68 @@ sqlite3* Database::handle() const {
 }
 
 void Database::fail() const {
-    throw DbError(engineMessage(db_));
+    throw engineError(db_);
 }
+
+namespace {
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// Whether this process may write the file or create files in the folder (a read-only mount, a
+// file or folder without write permission); asked of the system, so it holds for any user.
+bool writable(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+} // namespace
 
 void Database::open() {
     if (db_) return;
-    if (!QFileInfo::exists(file_))
-        throw DbError(QStringLiteral("找不到数据库文件：%1").arg(QDir::toNativeSeparators(file_)));
+    const QFileInfo fi(file_);
+    const QString restore =
+        QStringLiteral("请用最近的备份恢复数据（系统维护 → 数据恢复），或请技术支持人员处理。");
+    if (!fi.exists())
+        throw DbError(
+            QStringLiteral(
+                "找不到数据库文件：%1\n\n新安装请先用 tazuvell-newdb 创建数据库；原有的数据请从备份恢复。")
+                .arg(shown(file_)));
+    if (fi.size() == 0)
+        throw DbError(QStringLiteral("数据库文件“%1”是空的，里面没有任何数据。\n\n").arg(shown(file_)) +
+                      restore);
+    if (!writable(file_))
+        throw DbError(
+            QStringLiteral(
+                "数据库文件“%1”不允许写入，程序不能在其中保存数据。\n\n请让管理员给您这个文件的写入权限，"
+                "或把它放到可以写入的位置。")
+                .arg(shown(file_)));
+    if (!writable(fi.absolutePath()))
+        throw DbError(
+            QStringLiteral("数据库文件所在的文件夹“%1”不允许写入，程序保存数据时需要在其中建立临时文件。\n\n"
+                           "请让管理员给您这个文件夹的写入权限。")
+                .arg(QDir::toNativeSeparators(fi.absolutePath())));
     sqlite3* db = openKeyed(file_, key_, SQLITE_OPEN_READWRITE);
     try {
-        // A wrong key or a file that is no database fails on the first read.
-        execRaw(db, "SELECT count(*) FROM sqlite_master;");
+        try {
+            // A wrong key or a file that is no database fails on the first read.
+            execRaw(db, "SELECT count(*) FROM sqlite_master;");
+        } catch (const DbError& e) {
+            if (e.code() != SQLITE_NOTADB && e.code() != SQLITE_CORRUPT) throw;
+            throw DbError(
+                QStringLiteral("无法读取数据库文件“%1”：数据库密码不对，或者文件已损坏。\n\n"
+                               "请检查设置文件中的 DatabasePassword 是否就是这个数据库的密码；密码没错时，")
+                        .arg(shown(file_)) +
+                    restore + QStringLiteral("\n\n（数据库引擎：%1）").arg(e.detail()),
+                e.code(), e.detail());
+        }
         execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(db, "PRAGMA application_id;", -1, &st, nullptr);
         const int appId = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
         sqlite3_finalize(st);
-        if (appId != kApplicationId) throw DbError(QStringLiteral("该文件不是本系统的数据库文件。"));
+        if (appId != kApplicationId)
+            throw DbError(QStringLiteral("文件“%1”不是本系统的数据库文件。\n\n").arg(shown(file_)) + restore);
     } catch (...) {
         sqlite3_close_v2(db);
         throw;
@@ -360,6 +454,56 @@ void Database::open() {
     db_ = db;
     tableTypes_.clear();
     typings_.clear();
+}
+
+void Database::rekey(const QString& newKey) {
+    const QByteArray k = newKey.toUtf8();
+    const int rc = sqlite3_rekey(handle(), k.constData(), int(k.size()));
+    if (rc != SQLITE_OK) throw engineError(db_, rc);
+    key_ = newKey;
+}
+
+namespace {
+
+// The engine's quick check over every page of an open file; throws a DbError naming the file.
+void quickCheck(sqlite3* db, const QString& file) {
+    sqlite3_stmt* st = nullptr;
+    QStringList problems;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    const QString engine = rc == SQLITE_DONE ? problems.mid(0, 3).join(QStringLiteral("; "))
+                                             : QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE && problems == QStringList{QStringLiteral("ok")}) return;
+    throw DbError(QStringLiteral("数据库文件“%1”已损坏，继续使用会丢失或弄乱数据，程序不能打开它。\n\n"
+                                 "请用最近的备份恢复数据（系统维护 → 数据恢复），或请技术支持人员处理。"
+                                 "\n\n（数据库引擎：%2）")
+                      .arg(shown(file), engine),
+                  SQLITE_CORRUPT, engine);
+}
+
+} // namespace
+
+void Database::verify() {
+    quickCheck(handle(), file_);
+}
+
+QString Database::checkFile(const QString& path, const QString& key) {
+    try {
+        sqlite3* db = openKeyed(path, key, SQLITE_OPEN_READONLY);
+        try {
+            quickCheck(db, path);
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+        sqlite3_close_v2(db);
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
 }
 
 void Database::close() {
@@ -468,7 +612,18 @@ void Database::createFile(const QString& path, const QString& key, const QString
         throw DbError(QStringLiteral("数据库文件已存在，不能覆盖：%1").arg(QDir::toNativeSeparators(path)));
     const QString tmp = path + QStringLiteral(".new");
     QFile::remove(tmp);
-    sqlite3* db = openKeyed(tmp, key, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    {
+        // The file is the office's alone whatever the umask; the engine gives its journal the
+        // same mode.
+        const int fd =
+            ::open(QFile::encodeName(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+            if (fd >= 0) ::close(fd);
+            throw DbError(QStringLiteral("无法建立数据库文件：%1").arg(QDir::toNativeSeparators(tmp)));
+        }
+        ::close(fd);
+    }
+    sqlite3* db = openKeyed(tmp, key, SQLITE_OPEN_READWRITE);
     try {
         execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
         execRaw(db, QStringLiteral("PRAGMA application_id=%1; PRAGMA user_version=%2;")
@@ -486,10 +641,8 @@ void Database::createFile(const QString& path, const QString& key, const QString
         throw;
     }
     sqlite3_close_v2(db);
-    if (!QFile::rename(tmp, path)) {
-        QFile::remove(tmp);
+    if (!safefile::replace(tmp, path).isEmpty())
         throw DbError(QStringLiteral("无法写入数据库文件：%1").arg(QDir::toNativeSeparators(path)));
-    }
 }
 
 // --- Transaction ---------------------------------------------------------------------------

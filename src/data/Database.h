@@ -79,6 +79,14 @@ public:
     void open();
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // Reads the whole open file once through the engine's quick check; throws a DbError that
+    // names the file when it finds damage.
+    void verify();
+    // The same check on a file through a connection of its own (read only; it may run on another
+    // thread while this connection is in use). Empty when the file is sound, else the message.
+    static QString checkFile(const QString& path, const QString& key);
+    // Gives the open file a new key (the whole file is encrypted again). Throws DbError.
+    void rekey(const QString& newKey);
 
     int exec(const QString& sql, const QVariantMap& params = {});
     QueryResult select(const QString& sql, const QVariantMap& params = {});

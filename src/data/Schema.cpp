@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "core/PasswordHash.h"
+#include "core/SafeFile.h"
 #include "data/Catalogue.h"
 #include "data/Database.h"
 
@@ -115,7 +116,7 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
 
 void createNewDatabase(const QString& path, const QString& key) {
     const QFileInfo fi(path);
-    if (!QDir().mkpath(fi.absolutePath()))
+    if (!safefile::makePrivateFolder(fi.absolutePath()))
         throw DbError(QStringLiteral("无法创建文件夹：%1").arg(QDir::toNativeSeparators(fi.absolutePath())));
     Database::createFile(path, key, newDatabaseStatements(password::hash(initialSuperUserPassword())));
 }

@@ -39,7 +39,8 @@ void ListWindow::showGrid(ListGrid* grid) {
     if (grid == DBGrid1) return;
     if (!wired_.contains(grid)) wireGrid(grid);
     ListGrid* old = DBGrid1;
-    body_->replaceWidget(old, grid);
+    // The layout hands back the item that held the old grid; it is ours to free.
+    delete body_->replaceWidget(old, grid);
     old->hide();
     old->setObjectName(QString());
     grid->setObjectName(QStringLiteral("DBGrid1"));

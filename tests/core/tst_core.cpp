@@ -21,6 +21,11 @@ private slots:
         QTest::newRow("two decimals") << " 12.30 " << true << 1230LL;
         QTest::newRow("negative") << "-5.05" << true << -505LL;
         QTest::newRow("grouped") << "1,234.50" << true << 123450LL;
+        QTest::newRow("grouped millions") << "-1,234,567" << true << -123456700LL;
+        QTest::newRow("commas that group nothing") << "1,2,3" << false << 0LL;
+        QTest::newRow("comma in the thousands") << "12,34" << false << 0LL;
+        QTest::newRow("comma first") << ",123" << false << 0LL;
+        QTest::newRow("comma in the decimals") << "1,234.5,0" << false << 0LL;
         QTest::newRow("leading dot") << ".5" << true << 50LL;
         QTest::newRow("three decimals") << "1.005" << false << 0LL;
         QTest::newRow("letters") << "12a" << false << 0LL;
