@@ -371,12 +371,16 @@ private slots:
                                 QStringLiteral("幼儿园 收费 合计 2024-05-17 12.30"),
                                 QStringLiteral("父亲电话 母亲单位 住宅电话")};
         PageStore s;
-        for (bool bold : {false, true}) {
+        // The third page repeats the first: lines seen before are drawn from their glyphs.
+        for (bool bold : {false, true, false}) {
             FreeLayout f;
             for (int i = 0; i < lines.size(); ++i)
                 f.text(QRectF(20, 20 + i * 15, 170, 10), lines.at(i), 12, bold);
             s.pages << f.page();
         }
+        // Drawn from glyphs or set afresh, a line looks the same.
+        const QImage fresh = printing::renderPage(s.pages.at(0), 120);
+        QCOMPARE(printing::renderPage(s.pages.at(2), 120), fresh);
         QTemporaryDir dir;
         const QString path = dir.filePath("text.pdf");
         QCOMPARE(printing::writePdf(s, path), QString());
@@ -385,7 +389,7 @@ private slots:
         for (QString& l : got)
             l = l.remove(QLatin1Char('\f')).trimmed();
         got.removeAll(QString());
-        QCOMPARE(got, lines + lines);
+        QCOMPARE(got, lines + lines + lines);
     }
 };
 
