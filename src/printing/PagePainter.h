@@ -21,10 +21,11 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerMm);
 void setUpPrinterFor(QPrinter& printer, const Page& page);
 
 // Draws the pages on the printer: the chosen page range (all when none), the chosen copies
-// (repeated here when the printer cannot make copies itself). Each page is scaled down if the
-// printer's paper is smaller than the page, for instance after switching the orientation.
+// (repeated here when the printer cannot make copies itself). A page larger than the printer's
+// paper (a free layout on smaller paper) is scaled down to fit it; reports are laid out again for
+// the paper instead (PageStore::relayout).
 void printPages(const PageStore& pages, QPrinter& printer);
-// The same, on a painter already open on the printer (the preview's page requests).
+// The same, on a painter already open on the printer (the preview's "打印").
 void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bool honourRange);
 
 // Writes the pages to a PDF file, one PDF page per page with its own size, whose text extracts as
