@@ -1,6 +1,7 @@
 #include "data/Records.h"
 
 #include "data/DMForm.h"
+#include "data/Dataset.h"
 
 RecordTable::RecordTable(QString table, QList<Column> columns)
     : table_(std::move(table)), columns_(std::move(columns)) {}
@@ -31,4 +32,19 @@ qint64 storeRecord(DMForm& dm, const RecordTable& table, const QVariantMap& valu
     p.insert(QStringLiteral("bh"), key);
     dm.change(table.updateSql(), p);
     return key;
+}
+
+std::optional<QVariantMap> firstRow(Dataset& query, const QVariantMap& params) {
+    query.close();
+    for (auto it = params.begin(); it != params.end(); ++it)
+        query.setParam(it.key(), it.value());
+    query.open();
+    std::optional<QVariantMap> row;
+    if (query.recordCount() > 0) {
+        row.emplace();
+        for (const QString& column : query.fieldNames())
+            row->insert(column, query.field(column));
+    }
+    query.close();
+    return row;
 }

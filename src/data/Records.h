@@ -6,6 +6,7 @@
 #include <optional>
 
 class DMForm;
+class Dataset;
 
 // A record refused before it is written: what the operator is told, and the column whose box
 // takes the focus.
@@ -40,3 +41,8 @@ private:
 // Writes one record through ADOQ_change: a new row when key is 0, else the row whose [编号] is
 // key. values are by parameter name. Returns the row's key. Throws DbError.
 qint64 storeRecord(DMForm& dm, const RecordTable& table, const QVariantMap& values, qint64 key);
+
+// Runs a lookup query (a standard by name, a staff number, an item's type) with its parameters and
+// gives its first row by column, or nothing when it returns no row; the query is closed again.
+// Throws DbError.
+std::optional<QVariantMap> firstRow(Dataset& query, const QVariantMap& params);

@@ -98,6 +98,9 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
     // Lookups the windows make by date and by name.
     s << QStringLiteral("CREATE INDEX [ix_幼儿收退费_日期] ON [幼儿收退费]([日期]);");
     s << QStringLiteral("CREATE INDEX [ix_教工工资_日期] ON [教工工资]([日期]);");
+    s << QStringLiteral("CREATE INDEX [ix_支付佣金_日期] ON [支付佣金]([日期]);");
+    s << QStringLiteral("CREATE INDEX [ix_其它收支_日期] ON [其它收支]([日期]);");
+    s << QStringLiteral("CREATE INDEX [ix_借贷登记_日期] ON [借贷登记]([日期]);");
     s << QStringLiteral("CREATE INDEX [ix_学生档案_姓名] ON [学生档案]([姓名]);");
     s << QStringLiteral("CREATE INDEX [ix_学生体检_体检时间] ON [学生体检]([体检时间]);");
     s << QStringLiteral("CREATE INDEX [ix_日常工作_日期] ON [日常工作]([日期]);");

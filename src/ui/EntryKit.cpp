@@ -147,6 +147,13 @@ QComboBox* pickList(QWidget* parent, const char* name, const QStringList& entrie
     return box;
 }
 
+QPlainTextEdit* memo(QWidget* parent, const char* name, int lines) {
+    auto* m = named(new QPlainTextEdit(parent), name);
+    m->setTabChangesFocus(true);
+    m->setFixedHeight(m->fontMetrics().lineSpacing() * lines + 12);
+    return m;
+}
+
 QToolButton* settingButton(QWidget* parent, const char* name, const QString& hint) {
     auto* b = named(new QToolButton(parent), name);
     b->setText(QStringLiteral("…"));
@@ -170,21 +177,32 @@ QLabel* caption(QLabel* label, QWidget* field) {
     return label;
 }
 
+namespace {
+// A field's caption as a message names it: without the colon and the spaces that align it.
+QString bareCaption(QString c) {
+    c.remove(QChar(0xFF1A)).remove(QLatin1Char(':')).remove(QLatin1Char(' ')).remove(QChar(0x3000));
+    return c;
+}
+} // namespace
+
 bool checkDate(Messages& messages, DateEdit* edit, const QString& caption) {
     if (edit->isValidInput()) return true;
-    QString c = caption;
-    c.remove(QChar(0xFF1A)).remove(QLatin1Char(':'));
-    messages.hint(
-        QStringLiteral("“%1”不是有效的日期，请按“年-月-日”（如 2024-05-17）输入！").arg(c.trimmed()));
+    messages.hint(QStringLiteral("“%1”不是有效的日期，请按“年-月-日”（如 2024-05-17）输入！")
+                      .arg(bareCaption(caption)));
+    edit->setFocus();
+    return false;
+}
+
+bool checkRequiredDate(Messages& messages, DateEdit* edit, const QString& caption) {
+    if (!edit->isEmpty()) return checkDate(messages, edit, caption);
+    messages.hint(QStringLiteral("请输入%1（按“年-月-日”，如 2024-05-17）！").arg(bareCaption(caption)));
     edit->setFocus();
     return false;
 }
 
 bool checkAmount(Messages& messages, CurrencyEdit* edit, const QString& caption) {
     if (edit->isValidInput()) return true;
-    QString c = caption;
-    c.remove(QChar(0xFF1A)).remove(QLatin1Char(':'));
-    messages.hint(QStringLiteral("“%1”不是有效的金额！").arg(c.trimmed()));
+    messages.hint(QStringLiteral("“%1”不是有效的金额！").arg(bareCaption(caption)));
     edit->setFocus();
     return false;
 }

@@ -10,6 +10,7 @@ class Messages;
 class DateEdit;
 class CurrencyEdit;
 class QComboBox;
+class QPlainTextEdit;
 class QToolButton;
 
 namespace entry {
@@ -30,6 +31,8 @@ template <typename W> W* named(W* w, const char* name) {
 }
 // A pick list (no typing) holding entries, nothing selected.
 QComboBox* pickList(QWidget* parent, const char* name, const QStringList& entries = {});
+// A remark box of the given height in lines; Tab leaves it (Enter makes a new line).
+QPlainTextEdit* memo(QWidget* parent, const char* name, int lines = 4);
 // The small "…" button beside a pick list that opens the register behind it; hint is its tooltip
 // and accessible name. It takes no focus, so Enter and Tab pass it by.
 QToolButton* settingButton(QWidget* parent, const char* name, const QString& hint);
@@ -43,6 +46,8 @@ QLabel* caption(QLabel* label, QWidget* field);
 // Refuses an invalid date with a clear message naming the field; the focus goes to it.
 bool checkDate(Messages& messages, DateEdit* edit, const QString& caption);
 bool checkAmount(Messages& messages, CurrencyEdit* edit, const QString& caption);
+// A date that must be given (a booking's date): empty is refused as well as a wrong date.
+bool checkRequiredDate(Messages& messages, DateEdit* edit, const QString& caption);
 
 // Selects the entry equal to text in a pick list. A text that is not in the list is shown as an
 // entry of its own (until the next call), so that a stored value is kept unless another is

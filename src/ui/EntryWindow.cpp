@@ -88,6 +88,16 @@ bool EntryWindow::validDates(std::initializer_list<std::pair<DateEdit*, QString>
     return true;
 }
 
+bool EntryWindow::requiredDates(std::initializer_list<std::pair<DateEdit*, QString>> boxes) {
+    for (const auto& [box, caption] : boxes) {
+        if (box->date().isValid()) continue;
+        reveal(box);
+        entry::checkRequiredDate(ctx_.messages, box, caption);
+        return false;
+    }
+    return true;
+}
+
 bool EntryWindow::validAmounts(std::initializer_list<std::pair<CurrencyEdit*, QString>> boxes) {
     for (const auto& [box, caption] : boxes) {
         if (box->isValidInput()) continue;

@@ -63,6 +63,8 @@ protected:
     bool require(QComboBox* box, const QString& message);
     // Every date box must hold a date or nothing; each pair is (box, its caption).
     bool validDates(std::initializer_list<std::pair<DateEdit*, QString>> boxes);
+    // A booking's dates: each box must hold a calendar date; an empty box is refused too.
+    bool requiredDates(std::initializer_list<std::pair<DateEdit*, QString>> boxes);
     bool validAmounts(std::initializer_list<std::pair<CurrencyEdit*, QString>> boxes);
 
     // Stored values: texts trimmed; an empty date box is NULL.

@@ -132,6 +132,10 @@ bool ListWindow::openPeriod(const QDate& from, const QDate& to) {
     return openList();
 }
 
+bool ListWindow::openMonth() {
+    return openPeriod(dates::firstOfMonth(ctx_.today()), ctx_.today());
+}
+
 namespace {
 
 // The period a load filter of two date conditions reads, or an invalid pair.

@@ -60,6 +60,8 @@ protected:
     // The opening of a list with a period: the period's boxes and filter, the other choices of
     // the bar cleared, the dataset opened.
     bool openPeriod(const QDate& from, const QDate& to);
+    // The opening of a book: the period from the first of the current month to today.
+    bool openMonth();
     // "查询": the filter bar's condition on the dataset (filter switched off, set, on again). A
     // period outside the rows read so far reads the new period's rows; otherwise nothing is read
     // again. A period box that is not a date is refused with a message.

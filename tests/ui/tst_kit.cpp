@@ -3,6 +3,7 @@
 
 #include "core/Money.h"
 #include "data/RecordLayout.h"
+#include "ui/CurrencyEdit.h"
 #include "ui/DateEdit.h"
 #include "ui/EntryWindow.h"
 #include "ui/FilterBar.h"
@@ -75,6 +76,19 @@ public:
     }
     int adds = 0;
     QStringList edited;
+};
+
+// An entry window with a booking date and an amount, as the books have.
+class DatedEntry : public EntryWindow {
+public:
+    explicit DatedEntry(AppContext& ctx)
+        : EntryWindow(ctx), date(new DateEdit(this)), amount(new CurrencyEdit(this)) {}
+    bool ok() {
+        return requiredDates({{date, QStringLiteral("日    期：")}}) &&
+               validAmounts({{amount, QStringLiteral("金    额：")}});
+    }
+    DateEdit* date;
+    CurrencyEdit* amount;
 };
 
 struct Booking {
@@ -183,6 +197,42 @@ private slots:
         QVERIFY(tree.choose("大班", "王明"));
         QCOMPARE(chosen.last(), (QList<QVariant>{"大班", "王明"}));
         QVERIFY(!tree.choose("空班", "王明"));
+    }
+
+    // A booking's date must be given and be a calendar day; the message names the field as the
+    // operator reads it, without the spaces that align the captions.
+    void bookingDateAndAmount() {
+        TestApp t;
+        DatedEntry e(*t.ctx);
+        const struct {
+            const char* date;
+            const char* amount;
+            const char* message;
+        } cases[] = {
+            {"", "1.00", "请输入日期（按“年-月-日”，如 2024-05-17）！"},
+            {"2024-02-30", "1.00", "“日期”不是有效的日期，请按“年-月-日”（如 2024-05-17）输入！"},
+            {"2024-05-17", "1.005", "“金额”不是有效的金额！"},
+            {"2024-05-17", "12.30", nullptr},
+        };
+        for (const auto& c : cases) {
+            t.messages.clear();
+            e.date->setText(QString::fromUtf8(c.date));
+            e.amount->setText(QString::fromUtf8(c.amount));
+            QCOMPARE(e.ok(), c.message == nullptr);
+            QCOMPARE(t.messages.lastText(), c.message ? QString::fromUtf8(c.message) : QString());
+        }
+    }
+
+    // A lookup gives its first row by column, or nothing, and leaves the query closed.
+    void lookupFirstRow() {
+        TestApp t;
+        t.insert("工资标准", {{"标准名称", "甲"}, {"基本工资", "3000"}});
+        t.insert("工资标准", {{"标准名称", "甲"}, {"基本工资", "1"}});
+        const auto row = firstRow(t.dm.ADOQ_xzgz, {{"bzmc", "甲"}});
+        QVERIFY(row);
+        QCOMPARE(row->value("基本工资").value<Money>(), Money::fromCents(300000));
+        QVERIFY(!t.dm.ADOQ_xzgz.isOpen());
+        QVERIFY(!firstRow(t.dm.ADOQ_xzgz, {{"bzmc", "乙"}}));
     }
 
     // A record type round-trips through its layout; texts are stored trimmed, amounts exact.
