@@ -6,7 +6,6 @@
 #include "registers/Child.h"
 #include "ui/DateEdit.h"
 #include "ui/EntryKit.h"
-#include "ui/Guard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -122,11 +121,7 @@ TjgzlForm::TjgzlForm(AppContext& ctx, TjbszForm& standards, QWidget* parent)
 }
 
 bool TjgzlForm::fillStandards() {
-    return guarded(ctx_.messages, [this] {
-        ComboBox5->clear();
-        ComboBox5->addItems(picklists::salaryStandards(ctx_.dm));
-        ComboBox5->setCurrentIndex(-1);
-    });
+    return refillPickList(ComboBox5, picklists::salaryStandards);
 }
 
 StaffMember TjgzlForm::values() const {

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -145,6 +146,16 @@ void EntryWindow::fill(DateEdit* date, const QVariant& v) {
 void EntryWindow::fill(CurrencyEdit* amount, const QVariant& v) {
     amount->setValue(v.typeId() == qMetaTypeId<Money>() ? v.value<Money>()
                                                         : Money::parse(v.toString()).value_or(Money{}));
+}
+
+bool EntryWindow::refillPickList(QComboBox* box, const std::function<QStringList(DMForm&)>& names) {
+    return guarded(ctx_.messages, [&] {
+        const QStringList entries = names(ctx_.dm);
+        const QSignalBlocker block(box);
+        box->clear();
+        box->addItems(entries);
+        box->setCurrentIndex(-1);
+    });
 }
 
 void EntryWindow::reveal(QWidget* field) {

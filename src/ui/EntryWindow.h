@@ -84,6 +84,11 @@ protected:
     static void fill(DateEdit* date, const QVariant& v);
     static void fill(CurrencyEdit* amount, const QVariant& v);
 
+    // A pick list filled again from its register (names(dm), in the order read) before the window
+    // shows: nothing selected, no selection change signalled. An engine refusal is shown and gives
+    // false (the window then does not show).
+    bool refillPickList(QComboBox* box, const std::function<QStringList(DMForm&)>& names);
+
     // Brings the page holding the field to the front (editors laid out on several pages).
     static void reveal(QWidget* field);
 

@@ -18,7 +18,8 @@ public:
     Dataset& dataset() const { return ds_; }
     DatasetModel* datasetModel() const { return model_; }
 
-    // Column set-up after the dataset is opened: hides the named columns ("编号" always) and sets widths (px).
+    // Column set-up after the dataset is opened: hides the named columns ("编号" always) and sets widths
+    // (px).
     void setUpColumns(const QStringList& hidden = {}, const QHash<QString, int>& widths = {});
     // Columns shown, in order: (dataset column index, title).
     QList<int> visibleColumns() const;

@@ -51,7 +51,8 @@ public:
     QString lastTitle() const { return log.isEmpty() ? QString() : log.last().title; }
     QStringList texts() const {
         QStringList t;
-        for (const Entry& e : log) t << e.text;
+        for (const Entry& e : log)
+            t << e.text;
         return t;
     }
     void clear() { log.clear(); }

@@ -30,10 +30,11 @@ public:
 class FileChooser {
 public:
     virtual ~FileChooser() = default;
-    virtual QString openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filters);
+    virtual QString openFile(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filters);
     // selectedFilter receives the filter the operator picked (may be null).
-    virtual QString saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filters,
-                             QString* selectedFilter = nullptr);
+    virtual QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
+                             const QString& filters, QString* selectedFilter = nullptr);
     virtual QString folder(QWidget* parent, const QString& caption, const QString& dir);
 };
 

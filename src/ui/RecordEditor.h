@@ -3,7 +3,7 @@
 #include "data/Dataset.h"
 #include "ui/EntryWindow.h"
 
-// An editor of one kind of record: "增加" fills the boxes from an empty record, "修改" from the
+// An editor of one kind of record: "增加" fills the boxes from an empty record (blank()), "修改" from the
 // list's current row, and remembers which row a change writes to. The window supplies how its
 // boxes are read into a record (values) and filled from one (fill).
 template <class T> class RecordEditor : public EntryWindow {
@@ -14,7 +14,7 @@ public:
     virtual void fill(const T& r) = 0;
 
     bool prepareAdd() override {
-        fill(T{});
+        fill(blank());
         AddMode = true;
         EditBh = 0;
         return true;
@@ -27,6 +27,8 @@ public:
     }
 
 protected:
+    // What "增加" starts from: an empty record, or the defaults of a booking (today, a remark).
+    virtual T blank() const { return T{}; }
     // The record of a row; a record type read otherwise overrides it.
     virtual T read(const Dataset& row) const {
         if constexpr (requires { T::fromRow(row); })
