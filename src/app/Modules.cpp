@@ -65,6 +65,46 @@ ReminderWindows& InstalledModules::reminders() {
     return *reminders_;
 }
 
+SalaryWindows& InstalledModules::salaries() {
+    if (!salaries_) {
+        BasicRegisterWindows& r = registers();
+        salaries_ = std::make_unique<SalaryWindows>(shell_.ctx);
+        // The payment's standard button opens the salary standards as the staff editor does.
+        salaries_->jggzs->openStandards = [&r] { r.jbsz->ShowKind(3); };
+        shell_.addWindow(salaries_->jggzjl.get());
+        shell_.addWindow(salaries_->jggzs.get());
+    }
+    return *salaries_;
+}
+
+CommissionWindows& InstalledModules::commissions() {
+    if (!commissions_) {
+        commissions_ = std::make_unique<CommissionWindows>(shell_.ctx);
+        shell_.addWindow(commissions_->zfyjjl.get());
+        shell_.addWindow(commissions_->zfyjs.get());
+    }
+    return *commissions_;
+}
+
+OtherIncomeWindows& InstalledModules::otherIncome() {
+    if (!otherIncome_) {
+        otherIncome_ = std::make_unique<OtherIncomeWindows>(shell_.ctx);
+        OtherIncomeWindows& o = *otherIncome_;
+        for (QWidget* w : std::initializer_list<QWidget*>{o.qtszjl.get(), o.qtszs.get(), o.szxm.get()})
+            shell_.addWindow(w);
+    }
+    return *otherIncome_;
+}
+
+LoanWindows& InstalledModules::loans() {
+    if (!loans_) {
+        loans_ = std::make_unique<LoanWindows>(shell_.ctx);
+        shell_.addWindow(loans_->jddjjl.get());
+        shell_.addWindow(loans_->jddjs.get());
+    }
+    return *loans_;
+}
+
 void InstalledModules::makeAll() {
     registers();
     children();
@@ -72,6 +112,10 @@ void InstalledModules::makeAll() {
     examinations();
     dailyWork();
     reminders();
+    salaries();
+    commissions();
+    otherIncome();
+    loans();
 }
 
 std::unique_ptr<InstalledModules> installModules(Shell& shell) {
@@ -101,5 +145,17 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
         [p]() -> QDialog* { return p->dailyWork().rcgz.get(); });
     shell.login->runSignInReminders = [p] { p->reminders().mrtx->signInReminders(); };
     shell.desk().toolbarReminders = [p] { p->reminders().mrtx->toolbarReminders(); };
+    shell.addModule(
+        QStringLiteral("支付工资"), [p] { return p->salaries().jggzjl->prepare(); },
+        [p]() -> QDialog* { return p->salaries().jggzjl.get(); });
+    shell.addModule(
+        QStringLiteral("借贷登记"), [p] { return p->loans().jddjjl->prepare(); },
+        [p]() -> QDialog* { return p->loans().jddjjl.get(); });
+    shell.addModule(
+        QStringLiteral("支付佣金"), [p] { return p->commissions().zfyjjl->prepare(); },
+        [p]() -> QDialog* { return p->commissions().zfyjjl.get(); });
+    shell.addModule(
+        QStringLiteral("其它收支"), [p] { return p->otherIncome().qtszjl->prepare(); },
+        [p]() -> QDialog* { return p->otherIncome().qtszjl.get(); });
     return m;
 }

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "accounts/CommissionWindows.h"
 #include "accounts/JournalForm.h"
+#include "accounts/LoanWindows.h"
+#include "accounts/OtherIncomeWindows.h"
+#include "accounts/SalaryWindows.h"
 #include "daily/DailyWindows.h"
 #include "registers/ChildrenWindows.h"
 #include "registers/RegisterWindows.h"
@@ -21,6 +25,10 @@ public:
     ExaminationWindows& examinations();
     DailyWorkWindows& dailyWork();
     ReminderWindows& reminders();
+    SalaryWindows& salaries();
+    CommissionWindows& commissions();
+    OtherIncomeWindows& otherIncome();
+    LoanWindows& loans();
     // Every group at once (for checks that look at all windows).
     void makeAll();
 
@@ -32,6 +40,10 @@ private:
     std::unique_ptr<ExaminationWindows> examinations_;
     std::unique_ptr<DailyWorkWindows> dailyWork_;
     std::unique_ptr<ReminderWindows> reminders_;
+    std::unique_ptr<SalaryWindows> salaries_;
+    std::unique_ptr<CommissionWindows> commissions_;
+    std::unique_ptr<OtherIncomeWindows> otherIncome_;
+    std::unique_ptr<LoanWindows> loans_;
 };
 
 // Puts each module behind the gate; the windows are made when first opened. Joining the run's

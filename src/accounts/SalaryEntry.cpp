@@ -1,0 +1,167 @@
+#include "accounts/SalaryEntry.h"
+
+#include "data/BookItems.h"
+#include "data/PickLists.h"
+#include "ui/CurrencyEdit.h"
+#include "ui/DateEdit.h"
+#include "ui/EntryKit.h"
+#include "ui/Guard.h"
+#include "ui/PickTree.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+using entry::named;
+
+TjggzsForm::TjggzsForm(AppContext& ctx, QWidget* parent)
+    : EntryWindow(ctx, parent), TreeView1(new PickTree(this)), Edit1(named(new QLineEdit(this), "Edit1")),
+      Edit2(named(new QLineEdit(this), "Edit2")), DateEdit1(named(new DateEdit(this), "DateEdit1")),
+      ComboBox1(entry::pickList(this, "ComboBox1")),
+      SpeedButton1(entry::settingButton(this, "SpeedButton1", QStringLiteral("工资标准设置"))),
+      CurrencyEdit1(named(new CurrencyEdit(this), "CurrencyEdit1")),
+      CurrencyEdit2(named(new CurrencyEdit(this), "CurrencyEdit2")),
+      CurrencyEdit3(named(new CurrencyEdit(this), "CurrencyEdit3")),
+      CurrencyEdit4(named(new CurrencyEdit(this), "CurrencyEdit4")),
+      CurrencyEdit5(named(new CurrencyEdit(this), "CurrencyEdit5")),
+      CurrencyEdit6(named(new CurrencyEdit(this), "CurrencyEdit6")), Memo1(entry::memo(this, "Memo1", 3)),
+      BitBtn1(named(new QPushButton(QStringLiteral("支付"), this), "BitBtn1")),
+      BitBtn2(named(new QPushButton(QStringLiteral("退出"), this), "BitBtn2")) {
+    setObjectName(QStringLiteral("TjggzsForm"));
+    setWindowTitle(QStringLiteral("支付教工工资"));
+    TreeView1->setAccessibleName(QStringLiteral("部门与教工"));
+    TreeView1->setMinimumSize(170, 300);
+    CurrencyEdit6->setReadOnly(true);
+    CurrencyEdit6->setFocusPolicy(Qt::NoFocus);
+    for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, DateEdit1, ComboBox1})
+        w->setMinimumWidth(150);
+
+    auto* standard = new QHBoxLayout;
+    standard->setSpacing(2);
+    standard->addWidget(ComboBox1, 1);
+    standard->addWidget(SpeedButton1);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    addField(grid, 0, 0, QStringLiteral("工    号："), Edit1);
+    addField(grid, 0, 1, QStringLiteral("教师姓名："), Edit2);
+    addField(grid, 1, 0, QStringLiteral("发放日期："), DateEdit1);
+    addField(grid, 1, 1, QStringLiteral("工资标准："), ComboBox1);
+    grid->addLayout(standard, 1, 3);
+    const QList<BookItem>& items = bookitems::payItems();
+    addField(grid, 2, 0, items[0].label, CurrencyEdit1);
+    addField(grid, 2, 1, items[1].label, CurrencyEdit2);
+    addField(grid, 3, 0, items[2].label, CurrencyEdit3);
+    addField(grid, 3, 1, items[3].label, CurrencyEdit4);
+    addField(grid, 4, 0, QStringLiteral("各项扣除："), CurrencyEdit5);
+    addField(grid, 4, 1, QStringLiteral("合    计："), CurrencyEdit6);
+    addField(grid, 5, 0, QStringLiteral("备    注："), Memo1, Qt::AlignRight | Qt::AlignTop, 3);
+    grid->setRowStretch(6, 1);
+
+    auto* content = new QHBoxLayout;
+    content->setSpacing(12);
+    content->addWidget(TreeView1);
+    content->addLayout(grid, 1);
+    finishLayout(content, BitBtn1, BitBtn2);
+
+    connect(TreeView1, &PickTree::memberChosen, this,
+            [this](const QString&, const QString& member) { TreeView1MemberChosen(member); });
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TjggzsForm::ComboBox1Change);
+    for (CurrencyEdit* e : payBoxes())
+        connect(e, &CurrencyEdit::valueChanged, this, &TjggzsForm::CurrencyEdit1Change);
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
+        // The pick list keeps the names it got when the window was prepared.
+        if (openStandards) openStandards();
+    });
+    connect(BitBtn1, &QPushButton::clicked, this, &TjggzsForm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    finishFields();
+}
+
+bool TjggzsForm::prepareAdd() {
+    const bool read =
+        guarded(ctx_.messages, [this] { TreeView1->setGroups(picklists::departmentsWithStaff(ctx_.dm)); });
+    if (!read || !refillPickList(ComboBox1, picklists::salaryStandards)) return false;
+    Edit1->clear();
+    Edit2->clear();
+    Memo1->setPlainText(QStringLiteral("支付工资"));
+    DateEdit1->setDate(ctx_.today());
+    for (CurrencyEdit* e : payBoxes())
+        e->setValue({});
+    AddMode = true;
+    TreeView1->setFocus();
+    return true;
+}
+
+QList<CurrencyEdit*> TjggzsForm::payBoxes() const {
+    return {CurrencyEdit1, CurrencyEdit2, CurrencyEdit3, CurrencyEdit4, CurrencyEdit5};
+}
+
+SalaryPayment TjggzsForm::values() const {
+    SalaryPayment p;
+    p.date = DateEdit1->date();
+    p.number = Edit1->text();
+    p.name = Edit2->text();
+    p.basic = CurrencyEdit1->value();
+    p.allowance = CurrencyEdit2->value();
+    p.bonus = CurrencyEdit3->value();
+    p.other = CurrencyEdit4->value();
+    p.deduction = CurrencyEdit5->value();
+    p.remark = Memo1->toPlainText();
+    p.standard = ComboBox1->currentText();
+    p.total = salaries::total(p);
+    return p;
+}
+
+void TjggzsForm::TreeView1MemberChosen(const QString& member) {
+    // The department itself is not recorded.
+    Edit2->setText(member);
+    guarded(ctx_.messages, [&] { Edit1->setText(salaries::staffNumber(ctx_.dm, member)); });
+}
+
+void TjggzsForm::ComboBox1Change() {
+    const QString name = ComboBox1->currentText();
+    if (name.isEmpty()) return;
+    guarded(ctx_.messages, [&] {
+        const auto pay = salaries::standardPay(ctx_.dm, name);
+        if (!pay) return;
+        // The deduction stays as it is; the total follows the boxes.
+        const QList<CurrencyEdit*> boxes = payBoxes();
+        for (int i = 0; i < 4; ++i)
+            boxes[i]->setValue((*pay)[i]);
+    });
+}
+
+void TjggzsForm::CurrencyEdit1Change() {
+    CurrencyEdit6->setValue(values().total);
+}
+
+void TjggzsForm::BitBtn1Click() {
+    const SalaryPayment p = values();
+    if (!passes(salaries::check(p), {{"教工姓名", Edit2},
+                                     {"工资标准", ComboBox1},
+                                     {"基本工资", CurrencyEdit1},
+                                     {"补贴", CurrencyEdit2},
+                                     {"奖金", CurrencyEdit3},
+                                     {"其它", CurrencyEdit4},
+                                     {"扣除", CurrencyEdit5}}))
+        return;
+    if (!requiredDates({{DateEdit1, QStringLiteral("发放日期：")}})) return;
+    if (!validAmounts({{CurrencyEdit1, QStringLiteral("基本工资")},
+                       {CurrencyEdit2, QStringLiteral("补贴")},
+                       {CurrencyEdit3, QStringLiteral("奖金")},
+                       {CurrencyEdit4, QStringLiteral("其它")},
+                       {CurrencyEdit5, QStringLiteral("各项扣除")}}))
+        return;
+    if (!save(ctx_.dm.ADODS_jggz, [&] { salaries::store(ctx_.dm, p); })) return;
+    ctx_.messages.success(QStringLiteral("已成功录入 ") + Edit2->text() + QStringLiteral(" 教工工资！"));
+    // Ready for the next staff member: date, standard, amounts and remark stay.
+    Edit1->clear();
+    Edit2->clear();
+    TreeView1->setFocus();
+}

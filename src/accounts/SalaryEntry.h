@@ -1,0 +1,57 @@
+#pragma once
+
+#include "accounts/Salaries.h"
+#include "ui/EntryWindow.h"
+
+#include <functional>
+
+class CurrencyEdit;
+class DateEdit;
+class PickTree;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+// The salary payment "支付教工工资": a staff member from the department tree, a salary standard that
+// fills the pay, the deduction, "支付". The window stays open for the next payment.
+class TjggzsForm : public EntryWindow {
+    Q_OBJECT
+public:
+    explicit TjggzsForm(AppContext& ctx, QWidget* parent = nullptr);
+
+    // "支付" on the list: the tree and the standards read again, name and number empty, the remark
+    // "支付工资", today, every amount 0.
+    bool prepareAdd() override;
+
+    SalaryPayment values() const;
+
+    // The salary standards list (basic settings on its salary standards), opened by SpeedButton1.
+    std::function<void()> openStandards;
+
+    void TreeView1MemberChosen(const QString& member);
+    void ComboBox1Change();
+    void CurrencyEdit1Change();
+    void BitBtn1Click();
+
+    PickTree* TreeView1;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    DateEdit* DateEdit1;
+    QComboBox* ComboBox1;
+    QToolButton* SpeedButton1;
+    CurrencyEdit* CurrencyEdit1;
+    CurrencyEdit* CurrencyEdit2;
+    CurrencyEdit* CurrencyEdit3;
+    CurrencyEdit* CurrencyEdit4;
+    CurrencyEdit* CurrencyEdit5;
+    CurrencyEdit* CurrencyEdit6;
+    QPlainTextEdit* Memo1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+private:
+    // The four pay items and the deduction, in that order.
+    QList<CurrencyEdit*> payBoxes() const;
+};
