@@ -33,6 +33,18 @@ private slots:
         QTest::newRow("staff") << "N12"
                                << "TjgdazlForm"
                                << "教工档案资料";
+        QTest::newRow("salaries") << "N14"
+                                  << "TjggzjlForm"
+                                  << "支付教工工资";
+        QTest::newRow("loans") << "N15"
+                               << "TjddjjlForm"
+                               << "借贷登记";
+        QTest::newRow("commissions") << "N16"
+                                     << "TzfyjjlForm"
+                                     << "介绍人支付佣金";
+        QTest::newRow("other income") << "N17"
+                                      << "TqtszjlForm"
+                                      << "其它收支登记";
     }
     void menuEntriesOpenTheRegisters() {
         QFETCH(QString, entry);
@@ -60,6 +72,35 @@ private slots:
         QVERIFY(a.t.modal.shown.isEmpty());
         QCOMPARE(a.t.messages.lastText(), QStringLiteral("对不起，你无权进行幼儿档案资料管理！"));
         QVERIFY(!a.t.dm.ADODS_xsda.isOpen());
+    }
+
+    // The books open on the current month; the salary payment's standard button opens the salary
+    // standards of the basic settings.
+    void salaryStandardsFromThePayment() {
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        a.t.insert("教工工资", {{"日期", "2024-04-30"}, {"教工姓名", "甲"}});
+        a.t.insert("教工工资", {{"日期", "2024-05-02"}, {"教工姓名", "乙"}});
+        int rows = -1;
+        QString standards;
+        a.t.modal.then([&](QDialog& list) {
+            rows = a.t.dm.ADODS_jggz.recordCount();
+            list.findChild<QAbstractButton*>("SpeedButton1")->click();
+            list.reject();
+        });
+        a.t.modal.then([&](QDialog& payment) {
+            payment.findChild<QAbstractButton*>("SpeedButton1")->click();
+            payment.reject();
+        });
+        a.t.modal.then([&](QDialog& settings) {
+            standards = settings.windowTitle();
+            settings.reject();
+        });
+        a.shell.main->findChild<QAction*>("N14")->trigger();
+        QCOMPARE(a.t.modal.shown, (QStringList{"TjggzjlForm", "TjggzsForm", "TjbszForm"}));
+        QCOMPARE(rows, 1);
+        QCOMPARE(standards, QStringLiteral("工资标准设置"));
+        QVERIFY(a.t.messages.log.isEmpty());
     }
 
     void childrenListOpensWithItsFilterCleared() {
