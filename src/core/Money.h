@@ -2,6 +2,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QTypeInfo>
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -45,4 +46,6 @@ private:
     std::int64_t cents_ = 0;
 };
 
+// Eight bytes moved freely: a QVariant holds it in place, without an allocation per value read.
+Q_DECLARE_TYPEINFO(Money, Q_RELOCATABLE_TYPE);
 Q_DECLARE_METATYPE(Money)

@@ -205,8 +205,8 @@ QVariant readValue(sqlite3_stmt* st, int i, FieldType type) {
             return QVariant::fromValue(Money::fromCents(qint64(std::llround(sqlite3_column_double(st, i)))));
         return QVariant::fromValue(Money::fromCents(sqlite3_column_int64(st, i)));
     case FieldType::Date: {
-        const QDate d =
-            dates::fromText(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))));
+        const QDate d = dates::fromText(QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Boolean:

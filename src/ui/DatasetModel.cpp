@@ -4,6 +4,8 @@
 #include "core/Money.h"
 #include "data/Dataset.h"
 
+#include <QSize>
+
 DatasetModel::DatasetModel(Dataset& ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds) {
     columns_ = ds_.fieldCount();
     connect(&ds_, &Dataset::opened, this, &DatasetModel::reset);
@@ -21,7 +23,9 @@ int DatasetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() || !ds_.isOpen() ? 0 : ds_.recordCount();
 }
 
-int DatasetModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : columns_;
+}
 
 QString DatasetModel::displayText(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
@@ -48,5 +52,8 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) cons
     if (o == Qt::Horizontal && role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
     // The narrow strip at the left of a list marks rows; it shows no row numbers.
     if (o == Qt::Vertical && role == Qt::DisplayRole) return QString();
+    // Its size is fixed by the grid: giving it here spares measuring every row's header when a
+    // list is read.
+    if (o == Qt::Vertical && role == Qt::SizeHintRole) return QSize(1, 1);
     return QAbstractTableModel::headerData(section, o, role);
 }
