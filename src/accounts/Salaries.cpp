@@ -25,7 +25,18 @@ const RecordLayout<SalaryPayment>& layout() {
 namespace salaries {
 
 Money total(const SalaryPayment& p) {
-    return p.basic + p.allowance + p.bonus + p.other - p.deduction;
+    return bookitems::total(pay(p), p.deduction);
+}
+
+QList<Money> pay(const SalaryPayment& p) {
+    return {p.basic, p.allowance, p.bonus, p.other};
+}
+
+void setPay(SalaryPayment& p, const QList<Money>& items) {
+    p.basic = items.value(0);
+    p.allowance = items.value(1);
+    p.bonus = items.value(2);
+    p.other = items.value(3);
 }
 
 Check check(const SalaryPayment& p) {
@@ -50,15 +61,6 @@ qint64 store(DMForm& dm, const SalaryPayment& p) {
     SalaryPayment s = p;
     s.total = total(p);
     return layout().store(dm, s, 0);
-}
-
-std::optional<std::array<Money, 4>> standardPay(DMForm& dm, const QString& standard) {
-    const auto row = firstRow(dm.ADOQ_xzgz, {{QStringLiteral("bzmc"), standard}});
-    if (!row) return std::nullopt;
-    std::array<Money, 4> pay;
-    for (int i = 0; i < 4; ++i)
-        pay[i] = row->value(bookitems::payItems().at(i).column).value<Money>();
-    return pay;
 }
 
 QString staffNumber(DMForm& dm, const QString& name) {

@@ -4,8 +4,7 @@
 #include "data/Records.h"
 
 #include <QDate>
-#include <array>
-#include <optional>
+#include <QList>
 
 class DMForm;
 
@@ -29,9 +28,9 @@ Check check(const SalaryPayment& p);
 // Writes a new payment, its total computed from the items. Returns the key. Throws DbError.
 qint64 store(DMForm& dm, const SalaryPayment& p);
 
-// The four pay items (基本工资, 补贴, 奖金, 其它) of the standard of that name, through ADOQ_xzgz;
-// nothing when there is no such standard. Throws DbError.
-std::optional<std::array<Money, 4>> standardPay(DMForm& dm, const QString& standard);
+// The four pay items in their order (基本工资, 补贴, 奖金, 其它).
+QList<Money> pay(const SalaryPayment& p);
+void setPay(SalaryPayment& p, const QList<Money>& items);
 // The staff number of the first staff member of that name, through ADOQ_jsgh; empty when none.
 QString staffNumber(DMForm& dm, const QString& name);
 

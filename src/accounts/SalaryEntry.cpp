@@ -2,6 +2,7 @@
 
 #include "data/BookItems.h"
 #include "data/PickLists.h"
+#include "ui/AmountBoxes.h"
 #include "ui/CurrencyEdit.h"
 #include "ui/DateEdit.h"
 #include "ui/EntryKit.h"
@@ -24,20 +25,16 @@ TjggzsForm::TjggzsForm(AppContext& ctx, QWidget* parent)
       Edit2(named(new QLineEdit(this), "Edit2")), DateEdit1(named(new DateEdit(this), "DateEdit1")),
       ComboBox1(entry::pickList(this, "ComboBox1")),
       SpeedButton1(entry::settingButton(this, "SpeedButton1", QStringLiteral("工资标准设置"))),
-      CurrencyEdit1(named(new CurrencyEdit(this), "CurrencyEdit1")),
-      CurrencyEdit2(named(new CurrencyEdit(this), "CurrencyEdit2")),
-      CurrencyEdit3(named(new CurrencyEdit(this), "CurrencyEdit3")),
-      CurrencyEdit4(named(new CurrencyEdit(this), "CurrencyEdit4")),
-      CurrencyEdit5(named(new CurrencyEdit(this), "CurrencyEdit5")),
-      CurrencyEdit6(named(new CurrencyEdit(this), "CurrencyEdit6")), Memo1(entry::memo(this, "Memo1", 3)),
+      amounts(new AmountBoxes(this, bookitems::payItems())), CurrencyEdit1(amounts->itemBoxes[0]),
+      CurrencyEdit2(amounts->itemBoxes[1]), CurrencyEdit3(amounts->itemBoxes[2]),
+      CurrencyEdit4(amounts->itemBoxes[3]), CurrencyEdit5(amounts->takenOffBox),
+      CurrencyEdit6(amounts->totalBox), Memo1(entry::memo(this, "Memo1", 3)),
       BitBtn1(named(new QPushButton(QStringLiteral("支付"), this), "BitBtn1")),
       BitBtn2(named(new QPushButton(QStringLiteral("退出"), this), "BitBtn2")) {
     setObjectName(QStringLiteral("TjggzsForm"));
     setWindowTitle(QStringLiteral("支付教工工资"));
     TreeView1->setAccessibleName(QStringLiteral("部门与教工"));
     TreeView1->setMinimumSize(170, 300);
-    CurrencyEdit6->setReadOnly(true);
-    CurrencyEdit6->setFocusPolicy(Qt::NoFocus);
     for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, DateEdit1, ComboBox1})
         w->setMinimumWidth(150);
 
@@ -72,8 +69,6 @@ TjggzsForm::TjggzsForm(AppContext& ctx, QWidget* parent)
     connect(TreeView1, &PickTree::memberChosen, this,
             [this](const QString&, const QString& member) { TreeView1MemberChosen(member); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TjggzsForm::ComboBox1Change);
-    for (CurrencyEdit* e : payBoxes())
-        connect(e, &CurrencyEdit::valueChanged, this, &TjggzsForm::CurrencyEdit1Change);
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         // The pick list keeps the names it got when the window was prepared.
         if (openStandards) openStandards();
@@ -91,15 +86,10 @@ bool TjggzsForm::prepareAdd() {
     Edit2->clear();
     Memo1->setPlainText(QStringLiteral("支付工资"));
     DateEdit1->setDate(ctx_.today());
-    for (CurrencyEdit* e : payBoxes())
-        e->setValue({});
+    amounts->clear();
     AddMode = true;
     TreeView1->setFocus();
     return true;
-}
-
-QList<CurrencyEdit*> TjggzsForm::payBoxes() const {
-    return {CurrencyEdit1, CurrencyEdit2, CurrencyEdit3, CurrencyEdit4, CurrencyEdit5};
 }
 
 SalaryPayment TjggzsForm::values() const {
@@ -107,11 +97,8 @@ SalaryPayment TjggzsForm::values() const {
     p.date = DateEdit1->date();
     p.number = Edit1->text();
     p.name = Edit2->text();
-    p.basic = CurrencyEdit1->value();
-    p.allowance = CurrencyEdit2->value();
-    p.bonus = CurrencyEdit3->value();
-    p.other = CurrencyEdit4->value();
-    p.deduction = CurrencyEdit5->value();
+    salaries::setPay(p, amounts->amounts());
+    p.deduction = amounts->takenOff();
     p.remark = Memo1->toPlainText();
     p.standard = ComboBox1->currentText();
     p.total = salaries::total(p);
@@ -128,17 +115,10 @@ void TjggzsForm::ComboBox1Change() {
     const QString name = ComboBox1->currentText();
     if (name.isEmpty()) return;
     guarded(ctx_.messages, [&] {
-        const auto pay = salaries::standardPay(ctx_.dm, name);
-        if (!pay) return;
         // The deduction stays as it is; the total follows the boxes.
-        const QList<CurrencyEdit*> boxes = payBoxes();
-        for (int i = 0; i < 4; ++i)
-            boxes[i]->setValue((*pay)[i]);
+        if (const auto pay = bookitems::standardAmounts(ctx_.dm.ADOQ_xzgz, name, bookitems::payItems()))
+            amounts->setAmounts(*pay);
     });
-}
-
-void TjggzsForm::CurrencyEdit1Change() {
-    CurrencyEdit6->setValue(values().total);
 }
 
 void TjggzsForm::BitBtn1Click() {
@@ -152,12 +132,7 @@ void TjggzsForm::BitBtn1Click() {
                                      {"扣除", CurrencyEdit5}}))
         return;
     if (!requiredDates({{DateEdit1, QStringLiteral("发放日期：")}})) return;
-    if (!validAmounts({{CurrencyEdit1, QStringLiteral("基本工资")},
-                       {CurrencyEdit2, QStringLiteral("补贴")},
-                       {CurrencyEdit3, QStringLiteral("奖金")},
-                       {CurrencyEdit4, QStringLiteral("其它")},
-                       {CurrencyEdit5, QStringLiteral("各项扣除")}}))
-        return;
+    if (!amounts->validate(ctx_.messages, QStringLiteral("各项扣除："))) return;
     if (!save(ctx_.dm.ADODS_jggz, [&] { salaries::store(ctx_.dm, p); })) return;
     ctx_.messages.success(QStringLiteral("已成功录入 ") + Edit2->text() + QStringLiteral(" 教工工资！"));
     // Ready for the next staff member: date, standard, amounts and remark stay.

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class AmountBoxes;
 class CurrencyEdit;
 class DateEdit;
 class PickTree;
@@ -32,7 +33,6 @@ public:
 
     void TreeView1MemberChosen(const QString& member);
     void ComboBox1Change();
-    void CurrencyEdit1Change();
     void BitBtn1Click();
 
     PickTree* TreeView1;
@@ -41,6 +41,9 @@ public:
     DateEdit* DateEdit1;
     QComboBox* ComboBox1;
     QToolButton* SpeedButton1;
+    // The pay items CurrencyEdit1 … CurrencyEdit4, the deduction CurrencyEdit5 and the total
+    // CurrencyEdit6, kept up to date as any of them changes.
+    AmountBoxes* amounts;
     CurrencyEdit* CurrencyEdit1;
     CurrencyEdit* CurrencyEdit2;
     CurrencyEdit* CurrencyEdit3;
@@ -50,8 +53,4 @@ public:
     QPlainTextEdit* Memo1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
-
-private:
-    // The four pay items and the deduction, in that order.
-    QList<CurrencyEdit*> payBoxes() const;
 };

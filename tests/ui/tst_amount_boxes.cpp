@@ -48,7 +48,7 @@ private slots:
         QVERIFY(a.validate(t.messages, "扣除："));
         a.itemBoxes[1]->setText("1.2.3");
         QVERIFY(!a.validate(t.messages, "扣除："));
-        QCOMPARE(t.messages.lastText(), QStringLiteral("“补    贴”不是有效的金额！"));
+        QCOMPARE(t.messages.lastText(), QStringLiteral("“补贴”不是有效的金额！"));
     }
 
     void standardAmountsByName() {
