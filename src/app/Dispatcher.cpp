@@ -1,6 +1,6 @@
 #include "app/Dispatcher.h"
 
-#include "app/Permission.h"
+#include "ui/Permission.h"
 #include "ui/AppContext.h"
 
 #include <QDialog>

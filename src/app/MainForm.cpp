@@ -3,7 +3,7 @@
 #include "app/Artwork.h"
 #include "app/BackSelectForm.h"
 #include "app/ChangePasswordForm.h"
-#include "app/Permission.h"
+#include "ui/Permission.h"
 #include "app/ReloginForm.h"
 #include "app/SrfForm.h"
 #include "app/UserInfoForm.h"

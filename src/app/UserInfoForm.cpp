@@ -71,6 +71,7 @@ bool TuserinfoForm::prepare() {
 }
 
 bool TuserinfoForm::FormClose() {
+    if (!entry::withinLimits(ctx_.messages, this)) return false;
     const QString name = entry::stored(Edit1->text());
     const bool saved = guarded(ctx_.messages, [&] {
         ctx_.dm.change(

@@ -4,6 +4,7 @@
 #include "registers/StandardEditor.h"
 #include "ui/DatasetModel.h"
 #include "ui/Guard.h"
+#include "ui/Permission.h"
 
 #include <QCloseEvent>
 
@@ -61,7 +62,7 @@ bool TjbszForm::prepareKind(int kind) {
 }
 
 void TjbszForm::ShowKind(int kind) {
-    if (prepareKind(kind)) ctx_.modal.exec(*this);
+    if (CheckPermission(ctx_, QStringLiteral("班级设置")) && prepareKind(kind)) ctx_.modal.exec(*this);
 }
 
 void TjbszForm::closeRegisters() {

@@ -20,7 +20,9 @@ public:
     // Opens the kind's register and shows it in the grid with the kind's caption; false (message
     // shown) when its dataset could not be opened.
     bool prepareKind(int kind);
-    // Opens the kind's register and shows the window modally; returns when it is closed.
+    // The setting buttons of other windows (a class, fee or salary standard picked there): asks
+    // the gate for "班级设置" as the main window does, then opens the kind's register and shows
+    // the window modally; returns when it is closed.
     void ShowKind(int kind);
 
     // 0 until the window is first opened.

@@ -16,14 +16,13 @@ struct ChildrenWindows {
           xsdacx(std::make_unique<TxsdacxForm>(ctx)), plcz(std::make_unique<TplczForm>(ctx)),
           yeda(std::make_unique<TyedaForm>(ctx, *yedas, *xsdacx, *plcz)) {}
 
-    // The setting buttons open their registers as the main window does, without a permission test.
-    // Registers is the basic register windows (classes and standards list jbsz, introducers jsrxx).
-    template <class Registers> void wire(AppContext& ctx, Registers& r) {
+    // The setting buttons open their registers as the main window does, through the gate of the
+    // register's own function. Registers is the basic register windows (classes and standards list
+    // jbsz, introducers jsrxx).
+    template <class Registers> void wire(AppContext&, Registers& r) {
         yedas->openClasses = [&r] { r.jbsz->ShowKind(1); };
         yedas->openStandards = [&r] { r.jbsz->ShowKind(2); };
-        yedas->openIntroducers = [&ctx, &r] {
-            if (r.jsrxx->prepare()) ctx.modal.exec(*r.jsrxx);
-        };
+        yedas->openIntroducers = [&r] { r.jsrxx->ShowFromSetting(); };
     }
 
     std::unique_ptr<TyezlkreportForm> card;

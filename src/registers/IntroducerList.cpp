@@ -3,6 +3,7 @@
 #include "registers/IntroducerEditor.h"
 #include "registers/IntroducerReport.h"
 #include "ui/DatasetModel.h"
+#include "ui/Permission.h"
 
 TjsrxxForm::TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent)
     : ListWindow(ctx, ctx.dm.ADODS_jsr, parent) {
@@ -17,6 +18,10 @@ TjsrxxForm::TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent)
                       {QStringLiteral("家庭住址"), 240},
                       {QStringLiteral("备注"), 240}});
     resize(820, 500);
+}
+
+void TjsrxxForm::ShowFromSetting() {
+    if (CheckPermission(ctx_, QStringLiteral("介绍人信息")) && prepare()) ctx_.modal.exec(*this);
 }
 
 void TjsrxxForm::SpeedButton4Click() {

@@ -10,8 +10,11 @@ class TjsrxxForm : public ListWindow {
 public:
     TjsrxxForm(AppContext& ctx, TjsrszForm& editor, QWidget* parent = nullptr);
 
-    // The opener (main window and child record editor alike): ADODS_jsr open.
+    // The opener of the main window: ADODS_jsr open.
     bool prepare() { return openList(); }
+    // From another window's setting button: the gate asked for "介绍人信息" as the main window
+    // does, then the list shown modally.
+    void ShowFromSetting();
 
     void SpeedButton4Click();
 };

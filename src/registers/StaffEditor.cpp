@@ -67,6 +67,9 @@ TjgzlForm::TjgzlForm(AppContext& ctx, TjbszForm& standards, QWidget* parent)
     for (QPlainTextEdit* m : {Memo1, Memo2})
         m->setTabChangesFocus(true);
     Memo1->setAccessibleName(QStringLiteral("个人简介"));
+    // A résumé and a list of publications may run to pages.
+    for (QPlainTextEdit* m : {Memo1, Memo2})
+        entry::setLimit(m, 20000);
     Memo2->setAccessibleName(QStringLiteral("论文"));
 
     // Two columns of fields, row by row in the order the operator fills them.

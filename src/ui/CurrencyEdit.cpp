@@ -4,7 +4,8 @@
 
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^-?\\d{0,12}(\\.\\d{0,2})?$")), this));
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^-?\\d{0,12}(\\.\\d{0,2})?$")), this));
     setText(QStringLiteral("0.00"));
     connect(this, &QLineEdit::textChanged, this, [this] { emit valueChanged(value()); });
 }
@@ -14,7 +15,9 @@ Money CurrencyEdit::value() const {
     return Money::parse(text()).value_or(Money{});
 }
 
-void CurrencyEdit::setValue(Money m) { setText(m.toString()); }
+void CurrencyEdit::setValue(Money m) {
+    setText(m.toString());
+}
 
 bool CurrencyEdit::isValidInput() const {
     const QString t = text().trimmed();

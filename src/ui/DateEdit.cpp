@@ -20,9 +20,13 @@ DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
 }
 
-QDate DateEdit::date() const { return dates::fromText(text()); }
+QDate DateEdit::date() const {
+    return dates::fromText(text());
+}
 
-void DateEdit::setDate(const QDate& d) { setText(dates::toText(d)); }
+void DateEdit::setDate(const QDate& d) {
+    setText(dates::toText(d));
+}
 
 void DateEdit::focusOutEvent(QFocusEvent* e) {
     // Normalise "2024-5-7" to "2024-05-07".

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -161,6 +162,52 @@ QToolButton* settingButton(QWidget* parent, const char* name, const QString& hin
     b->setAccessibleName(hint);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+namespace {
+constexpr const char* kLimit = "entryLimit";
+}
+
+void setLimit(QWidget* box, int characters) {
+    box->setProperty(kLimit, characters);
+}
+
+int limitOf(const QWidget* box) {
+    const QVariant v = box->property(kLimit);
+    if (v.isValid()) return v.toInt();
+    return qobject_cast<const QLineEdit*>(box) ? 100 : 4000;
+}
+
+bool withinLimits(Messages& messages, QWidget* window) {
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        QString text;
+        QWidget* box = w;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->isReadOnly() || e->echoMode() != QLineEdit::Normal) continue;
+            text = e->text();
+            if (auto* cb = qobject_cast<QComboBox*>(w->parentWidget())) box = cb;
+        } else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) {
+            if (m->isReadOnly()) continue;
+            text = m->toPlainText();
+        } else {
+            continue;
+        }
+        const int limit = limitOf(box);
+        const QString kept = text.trimmed();
+        if (kept.size() <= limit) continue;
+        QString caption = box->accessibleName();
+        caption.remove(QChar(0xFF1A)).remove(QLatin1Char(':')).remove(QLatin1Char(' '));
+        // The page holding the box comes to the front first.
+        for (QWidget* p = box; p && p != window; p = p->parentWidget())
+            if (auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget())) stack->setCurrentWidget(p);
+        messages.hint(QStringLiteral("“%1”最多可以输入 %2 个字，现在有 %3 个字，请删减后再保存。")
+                          .arg(caption.isEmpty() ? QStringLiteral("文字") : caption)
+                          .arg(limit)
+                          .arg(kept.size()));
+        box->setFocus();
+        return false;
+    }
+    return true;
 }
 
 void passwordBox(QLineEdit* edit) {

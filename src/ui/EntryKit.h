@@ -54,6 +54,14 @@ bool checkRequiredDate(Messages& messages, DateEdit* edit, const QString& captio
 // picked; an empty text selects nothing.
 void selectStored(QComboBox* box, const QString& text);
 
+// The longest text a box of the window takes: a one-line box 100 characters unless set
+// otherwise, a multi-line box 4000.
+void setLimit(QWidget* box, int characters);
+int limitOf(const QWidget* box);
+// Every text box of window within its limit: else the message names the box, the focus goes to
+// it and the result is false (nothing is cut without a word).
+bool withinLimits(Messages& messages, QWidget* window);
+
 // Stored form of a text: leading and trailing spaces removed.
 inline QString stored(const QString& s) {
     return s.trimmed();

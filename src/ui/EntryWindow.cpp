@@ -170,5 +170,6 @@ void EntryWindow::reveal(QWidget* field) {
 }
 
 bool EntryWindow::save(Dataset& list, const std::function<void()>& write) {
+    if (!entry::withinLimits(ctx_.messages, this)) return false;
     return openers::rewrite(ctx_.messages, list, write);
 }

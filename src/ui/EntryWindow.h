@@ -95,7 +95,8 @@ protected:
     // The save of an editor or entry window: closes the list's dataset, runs write (a record's
     // store function; an engine refusal is shown), and opens the dataset again with its filter in
     // force. The list is read again also after a refusal, so it never stays empty behind the
-    // window; the result tells whether the record was written.
+    // window; the result tells whether the record was written. A text longer than its box takes
+    // (entry::setLimit) is refused first with a message, and nothing is written.
     bool save(Dataset& list, const std::function<void()>& write);
 
     AppContext& ctx_;

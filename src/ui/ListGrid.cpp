@@ -34,7 +34,8 @@ public:
 
 } // namespace
 
-ListGrid::ListGrid(Dataset& ds, QWidget* parent) : QTableView(parent), ds_(ds), model_(new DatasetModel(ds, this)) {
+ListGrid::ListGrid(Dataset& ds, QWidget* parent)
+    : QTableView(parent), ds_(ds), model_(new DatasetModel(ds, this)) {
     setObjectName(QStringLiteral("DBGrid1"));
     setModel(model_);
     setItemDelegate(new ListGridDelegate(this));

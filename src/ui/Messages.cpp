@@ -4,7 +4,9 @@
 #include <QMessageBox>
 
 namespace {
-QWidget* owner() { return QApplication::activeWindow(); }
+QWidget* owner() {
+    return QApplication::activeWindow();
+}
 } // namespace
 
 void BoxMessages::error(const QString& title, const QString& text) {
@@ -20,6 +22,6 @@ void BoxMessages::warning(const QString& title, const QString& text) {
 }
 
 bool BoxMessages::question(const QString& title, const QString& text) {
-    return QMessageBox::question(owner(), title, text, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel) ==
-           QMessageBox::Ok;
+    return QMessageBox::question(owner(), title, text, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
 }

@@ -3,7 +3,9 @@
 #include <QDialog>
 #include <QFileDialog>
 
-int ModalHost::exec(QDialog& dialog) { return dialog.exec(); }
+int ModalHost::exec(QDialog& dialog) {
+    return dialog.exec();
+}
 
 int ScriptedModalHost::exec(QDialog& dialog) {
     shown << dialog.objectName();
@@ -18,12 +20,13 @@ int ScriptedModalHost::exec(QDialog& dialog) {
     return r;
 }
 
-QString FileChooser::openFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filters) {
+QString FileChooser::openFile(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filters) {
     return QFileDialog::getOpenFileName(parent, caption, dir, filters);
 }
 
-QString FileChooser::saveFile(QWidget* parent, const QString& caption, const QString& dir, const QString& filters,
-                              QString* selectedFilter) {
+QString FileChooser::saveFile(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filters, QString* selectedFilter) {
     return QFileDialog::getSaveFileName(parent, caption, dir, filters, selectedFilter);
 }
 

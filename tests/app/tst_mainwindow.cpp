@@ -1,7 +1,7 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
-#include "app/Permission.h"
+#include "ui/Permission.h"
 #include "app/ReloginForm.h"
 #include "data/Schema.h"
 #include "ui/DateEdit.h"

@@ -564,6 +564,32 @@ private slots:
         QCOMPARE(e.ComboBox3->count(), 3);
     }
 
+    // Nothing is cut without a word: a text longer than its box takes is refused by name and
+    // nothing is written; one that fits is stored whole.
+    void overlongTextIsRefusedNotCut() {
+        Kids k;
+        TyedasForm& e = *k.w.yedas;
+        QVERIFY(k.w.yeda->prepare());
+        e.prepareAdd();
+        const QString pasted(100000, QChar(0x660E));
+        e.Edit2->setText(pasted);
+        e.BitBtn8->click();
+        QCOMPARE(k.t.count(s("学生档案")), 0);
+        QVERIFY2(k.t.messages.lastText().contains(s("“姓名”最多可以输入 100 个字")),
+                 qPrintable(k.t.messages.lastText()));
+        QCOMPARE(e.Edit2->text().size(), 32767); // the box's own cap; nothing reached the database
+        e.Edit2->setText(QString(100, QChar(0x660E)));
+        e.Memo1->setPlainText(QString(4001, QLatin1Char('x')));
+        e.BitBtn8->click();
+        QCOMPARE(k.t.count(s("学生档案")), 0);
+        QVERIFY2(k.t.messages.lastText().contains(s("“备注”最多可以输入 4000 个字")),
+                 qPrintable(k.t.messages.lastText()));
+        e.Memo1->setPlainText(QString(4000, QLatin1Char('x')));
+        e.BitBtn8->click();
+        QCOMPARE(k.t.count(s("学生档案")), 1);
+        QCOMPARE(k.t.scalar(s("select length([姓名])+length([备注]) from [学生档案]")).toInt(), 4100);
+    }
+
     void enterMovesOnExceptInTheRemark() {
         Kids k;
         TyedasForm& e = *k.w.yedas;

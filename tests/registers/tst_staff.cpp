@@ -1,6 +1,7 @@
 #include "TestApp.h"
 #include "TestMain.h"
 
+#include "registers/ChildrenWindows.h"
 #include "registers/RegisterWindows.h"
 #include "ui/DateEdit.h"
 
@@ -338,6 +339,36 @@ private slots:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0], kColumns.join(','));
         QCOMPARE(lines[1], QStringLiteral("7,丙,,,,,,,,,,,,,,,,2020-01-02,,,"));
+    }
+
+    // The setting buttons beside the editors' pick lists open other registers: each asks the gate
+    // for that register's own function. An operator who may keep children and staff only is
+    // refused the classes, the fee and salary standards and the introducers there too.
+    void settingButtonsAskForTheirOwnRight() {
+        TestApp t;
+        BasicRegisterWindows r(*t.ctx);
+        ChildrenWindows c(*t.ctx);
+        c.wire(*t.ctx, r);
+        for (const char* f : {"幼儿档案资料", "教工档案资料"})
+            t.insert("工作人员操作权限",
+                     {{"操作人员", "王老师"}, {"系统功能名称", QString::fromUtf8(f)}, {"操作权限", true}});
+        t.ctx->session.setOperator("王老师");
+        c.yedas->prepareAdd();
+        for (const char* b : {"SpeedButton1", "SpeedButton2", "SpeedButton3"})
+            c.yedas->findChild<QToolButton*>(b)->click();
+        r.jgzl->prepareAdd();
+        r.jgzl->SpeedButton1->click();
+        QVERIFY(t.modal.shown.isEmpty());
+        QCOMPARE(t.messages.texts(),
+                 (QStringList{"对不起，你无权进行班级设置！", "对不起，你无权进行介绍人信息操作！",
+                              "对不起，你无权进行班级设置！", "对不起，你无权进行班级设置！"}));
+        // With the rights, the same buttons open the registers.
+        for (const char* f : {"班级设置", "介绍人信息"})
+            t.insert("工作人员操作权限",
+                     {{"操作人员", "王老师"}, {"系统功能名称", QString::fromUtf8(f)}, {"操作权限", true}});
+        c.yedas->findChild<QToolButton*>("SpeedButton1")->click();
+        c.yedas->findChild<QToolButton*>("SpeedButton2")->click();
+        QCOMPARE(t.modal.shown, (QStringList{"TjbszForm", "TjsrxxForm"}));
     }
 };
 

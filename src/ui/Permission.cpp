@@ -1,4 +1,4 @@
-#include "app/Permission.h"
+#include "ui/Permission.h"
 
 #include "data/Catalogue.h"
 #include "ui/AppContext.h"
