@@ -20,8 +20,8 @@ Report TyejbqkreportForm::QuickRep1() {
         {QStringLiteral("月龄"), QStringLiteral("月龄"), 10, Qt::AlignRight | Qt::AlignVCenter, F::Integer},
         {QStringLiteral("出生年月"), QStringLiteral("出生年月"), 21, centre, F::Date},
         {QStringLiteral("入学年月"), QStringLiteral("入学年月"), 21, centre, F::Date},
-        {QStringLiteral("家庭住址"), QStringLiteral("家庭住址"), 40, left, F::Text},
-        {QStringLiteral("住宅电话"), QStringLiteral("住宅电话"), 24, left, F::Text},
+        {QStringLiteral("家庭住址"), QStringLiteral("家庭住址"), 36, left, F::Text},
+        {QStringLiteral("住宅电话"), QStringLiteral("住宅电话"), 30, left, F::Text},
     };
     return r;
 }
