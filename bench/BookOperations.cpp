@@ -27,14 +27,19 @@ template <class Windows> Case openList(Env& env, ListWindow* (*list)(Windows&), 
                 .keep = w};
 }
 
-// The bare way: the same month of the same table, by its date index.
-Case selectMonth(Env& env, const QString& table) {
+// The bare way: the same month of the same table, by its date index (and the names of a pick list
+// the opener fills, when it has one).
+Case selectMonth(Env& env, const QString& table, const QString& pickSql = {}) {
     sqlite3* db = env.bare();
     const QString sql =
         QStringLiteral("select * from [%1] where [日期]>='%2' and [日期]<='%3' order by [日期]")
             .arg(table, dates::toText(dates::firstOfMonth(env.today)), dates::toText(env.today));
-    auto t = std::make_shared<bare::Table>();
-    return Case{.run = [db, sql, t] { *t = bare::select(db, sql); },
+    auto t = std::make_shared<std::pair<bare::Table, bare::Table>>();
+    return Case{.run =
+                    [db, sql, pickSql, t] {
+                        t->first = bare::select(db, sql);
+                        if (!pickSql.isEmpty()) t->second = bare::select(db, pickSql);
+                    },
                 .beforeEach = [t] { *t = {}; },
                 .rows = qint64(bare::select(db, sql).rows.size()),
                 .keep = t};
@@ -67,14 +72,18 @@ const Registration commissionList{{
 const Registration otherIncomeList{{
     .name = QStringLiteral("other income/expense list, opening on the current month"),
     .timeTarget = 1.5,
-    .note = QStringLiteral("with its item pick list"),
+    .note = QStringLiteral("both sides read the item pick list too"),
     .program =
         [](Env& env) {
             return openList<OtherIncomeWindows>(
                 env, [](OtherIncomeWindows& w) -> ListWindow* { return w.qtszjl.get(); },
                 [](OtherIncomeWindows& w) { return w.qtszjl->prepare(); });
         },
-    .bare = [](Env& env) { return selectMonth(env, QStringLiteral("其它收支")); },
+    .bare =
+        [](Env& env) {
+            return selectMonth(env, QStringLiteral("其它收支"),
+                               QStringLiteral("select [收支项目] from [收支项目]"));
+        },
 }};
 
 const Registration loanList{{
