@@ -3,6 +3,7 @@
 #include "data/Dataset.h"
 #include "ui/DatasetModel.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -67,8 +68,20 @@ void ListGrid::setUpColumns(const QStringList& hidden, const QHash<QString, int>
         if (widths.contains(name))
             setColumnWidth(c, widths.value(name));
         else
-            setColumnWidth(c, qMax(80, fontMetrics().horizontalAdvance(name) + 30));
+            setColumnWidth(c, titleWidth(name));
     }
+}
+
+int ListGrid::titleWidth(const QString& name) {
+    auto it = titleWidths_.constFind(name);
+    if (it == titleWidths_.constEnd())
+        it = titleWidths_.insert(name, qMax(80, fontMetrics().horizontalAdvance(name) + 30));
+    return *it;
+}
+
+void ListGrid::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange) titleWidths_.clear();
+    QTableView::changeEvent(e);
 }
 
 QList<int> ListGrid::visibleColumns() const {
