@@ -96,7 +96,8 @@ struct SalaryStandard {
 
 struct Child {
     QString number, name, className, standard;
-    QDate born;
+    QDate born, entered;
+    int group = 0; // which of the classes of a level (一班, 二班, ...)
 };
 
 struct Staff {
@@ -266,14 +267,12 @@ private:
         const QStringList education = {u("中专"), u("大专"), u("本科"), u("研究生")};
         const QStringList titles = {u("幼儿园二级教师"), u("幼儿园一级教师"), u("幼儿园高级教师"), u("无")};
         Transaction tx(db_);
-        Statement st =
-            db_.prepare(u("insert into [教师档案] "
-                          "([工号],[姓名],[性别],[民族],[出生日期],[籍贯],[政治面貌],[学历],[证件号码],"
-                          "[家庭住址],[住宅电话],[移动电话],[电子信箱],[部门],[职务],[技术职称],[工资标准],["
-                          "入园日期],[证书编号],"
-                          "[个人简介],[论文]) values "
-                          "(:gh,:xm,:xb,:mz,:csrq,:jg,:zzmm,:xl,:zjhm,:jtzz,:zzdh,:yddh,:dzxx,:bm,:zw,"
-                          ":jszc,:gzbz,:yrrq,:zsbh,:grjj,:lw)"));
+        Statement st = db_.prepare(u("insert into [教师档案] ([工号],[姓名],[性别],[民族],[出生日期],"
+                                     "[籍贯],[政治面貌],[学历],[证件号码],[家庭住址],[住宅电话],"
+                                     "[移动电话],[电子信箱],[部门],[职务],[技术职称],[工资标准],"
+                                     "[入园日期],[证书编号],[个人简介],[论文]) values (:gh,:xm,:xb,:mz,"
+                                     ":csrq,:jg,:zzmm,:xl,:zjhm,:jtzz,:zzdh,:yddh,:dzxx,:bm,:zw,:jszc,"
+                                     ":gzbz,:yrrq,:zsbh,:grjj,:lw)"));
         for (int i = 0; i < n; ++i) {
             Staff s;
             s.number = QStringLiteral("T%1").arg(i + 1, 4, 10, QLatin1Char('0'));
@@ -311,13 +310,22 @@ private:
         tx.commit();
     }
 
-    QString classFor(const QDate& born) {
-        // Age in months decides the level; the class within it is drawn.
-        const int months = dates::monthAge(born, today_);
-        if (months < 36) return classNames_.at(between(0, 1));
-        if (months < 48) return classNames_.at(2 + between(0, 5));
-        if (months < 60) return classNames_.at(8 + between(0, 5));
-        return classNames_.at(14 + between(0, 5));
+    // The class a child was in on a day: the level by its age then, the same group throughout.
+    QString classOn(const Child& c, const QDate& day) const {
+        const int months = dates::monthAge(c.born, day);
+        if (months < 36) return classNames_.at(c.group % 2);
+        if (months < 48) return classNames_.at(2 + c.group);
+        if (months < 60) return classNames_.at(8 + c.group);
+        return classNames_.at(14 + c.group); // 大班, and those who have left the kindergarten
+    }
+
+    // A child already at the kindergarten on the day (any child when none was yet).
+    const Child& childOn(const QDate& day) {
+        const auto end =
+            std::upper_bound(byEntry_.begin(), byEntry_.end(), day,
+                             [this](const QDate& d, int i) { return d < children_.at(i).entered; });
+        const int eligible = int(end - byEntry_.begin());
+        return eligible > 0 ? children_.at(byEntry_.at(between(0, eligible - 1))) : pick(children_);
     }
 
     void children() {
@@ -325,24 +333,25 @@ private:
                                       u("语言表达能力有进步。"), u("爱运动，团结同学。"),   QString()};
         Transaction tx(db_);
         Statement st =
-            db_.prepare(u("insert into [学生档案] "
-                          "([学号],[姓名],[性别],[民族],[家庭住址],[住宅电话],[出生年月],[入学年月],[月龄],"
-                          "[父亲姓名],[父亲单位],[母亲姓名],[母亲单位],[父亲电话],[母亲电话],[班级名称],["
-                          "介绍人],[评语],[收费标准],"
-                          "[备注],[照片]) values "
-                          "(:xh,:xm,:xb,:mz,:jtzz,:zzdh,:csny,:rxny,:yl,:fqxm,:fqdw,:mqxm,:mqdw,:fqdh,:mqdh,"
-                          ":bjmc,:jsr,:py,:sfbz,:bz,:zp)"));
+            db_.prepare(u("insert into [学生档案] ([学号],[姓名],[性别],[民族],[家庭住址],[住宅电话],"
+                          "[出生年月],[入学年月],[月龄],[父亲姓名],[父亲单位],[母亲姓名],[母亲单位],"
+                          "[父亲电话],[母亲电话],[班级名称],[介绍人],[评语],[收费标准],[备注],[照片]) "
+                          "values (:xh,:xm,:xb,:mz,:jtzz,:zzdh,:csny,:rxny,:yl,:fqxm,:fqdw,:mqxm,"
+                          ":mqdw,:fqdh,:mqdh,:bjmc,:jsr,:py,:sfbz,:bz,:zp)"));
         QVector<int> perYear(today_.year() + 1, 0);
         for (int i = 0; i < sizes_.children; ++i) {
             Child c;
             const QString surname = pick(surnames());
             c.name = personName(surname, childChars());
-            c.born = dayBetween(today_.addYears(-7), today_.addMonths(-26));
-            QDate entered(c.born.year() + 3, 9, 1);
-            if (entered > today_) entered = dayBetween(c.born.addMonths(24), today_);
-            const int year = entered.year();
+            // The register keeps those who have left too: birth dates over nine years.
+            c.born = dayBetween(today_.addYears(-9), today_.addMonths(-26));
+            // In at the September after the third birthday; the youngest into the nursery classes.
+            c.entered = QDate(c.born.year() + (c.born.month() < 9 ? 3 : 4), 9, 1);
+            if (c.entered > today_) c.entered = dayBetween(c.born.addMonths(24), today_);
+            const int year = c.entered.year();
             c.number = QStringLiteral("%1%2").arg(year).arg(++perYear[year], 5, 10, QLatin1Char('0'));
-            c.className = classFor(c.born);
+            c.group = between(0, 5);
+            c.className = classOn(c, today_);
             c.standard = c.className.startsWith(u("托")) ? feeStandards_.last().name
                                                          : feeStandards_.at(between(0, 3)).name;
             st.bind(u("xh"), c.number);
@@ -352,7 +361,7 @@ private:
             st.bind(u("jtzz"), address());
             st.bind(u("zzdh"), chance(0.4) ? homePhone() : QString());
             st.bind(u("csny"), c.born);
-            st.bind(u("rxny"), entered);
+            st.bind(u("rxny"), c.entered);
             st.bind(u("yl"), dates::monthAge(c.born, today_));
             st.bind(u("fqxm"), personName(surname, adultChars()));
             st.bind(u("fqdw"), pick(employers()));
@@ -370,6 +379,10 @@ private:
             children_ << c;
         }
         tx.commit();
+        for (int i = 0; i < children_.size(); ++i)
+            byEntry_ << i;
+        std::sort(byEntry_.begin(), byEntry_.end(),
+                  [this](int a, int b) { return children_.at(a).entered < children_.at(b).entered; });
     }
 
     const FeeStandard& standardNamed(const QString& name) const {
@@ -390,7 +403,7 @@ private:
             db_.prepare(u("insert into [幼儿收退费] ([日期],[合计金额],[班级名称],[学号],[学生姓名]") + cols +
                         u(",[退费],[备注]) values (:rq,:hjje,:bjmc,:xh,:xsxm") + names + u(",:tf,:bz)"));
         for (const QDate& day : spread(sizes_.fees, historyStart())) {
-            const Child& c = pick(children_);
+            const Child& c = childOn(day);
             const FeeStandard& s = standardNamed(c.standard);
             qint64 total = 0;
             const bool term = day.month() == 9 || day.month() == 3; // books and examinations at term start
@@ -406,7 +419,7 @@ private:
             const qint64 refund = chance(0.05) ? s.cents.at(7) * between(1, 10) / 22 : 0;
             st.bind(u("rq"), day);
             st.bind(u("hjje"), QVariant::fromValue(Money::fromCents(total - refund)));
-            st.bind(u("bjmc"), c.className);
+            st.bind(u("bjmc"), classOn(c, day));
             st.bind(u("xh"), c.number);
             st.bind(u("xsxm"), c.name);
             st.bind(u("tf"), QVariant::fromValue(Money::fromCents(refund)));
@@ -440,20 +453,20 @@ private:
               "[奖金],[其它],[扣除],[备注]) values (:rq,:hjje,:gh,:jgxm,:jbgz,:bt,:jj,:qt,:kc,:bz)"));
         for (const auto& [day, who] : payments) {
             const Staff& s = staff_.at(who);
-            const SalaryStandard& std = salaryNamed(s.standard);
-            const qint64 bonus = std.bonus * between(50, 150) / 100 / 100 * 100;
-            const qint64 deduction = std.basic / 10 + (chance(0.1) ? 10000 : 0);
-            const qint64 total = std.basic + std.allowance + bonus + std.other - deduction;
+            const SalaryStandard& pay = salaryNamed(s.standard);
+            const qint64 bonus = pay.bonus * between(50, 150) / 100 / 100 * 100;
+            const qint64 deduction = pay.basic / 10 + (chance(0.1) ? 10000 : 0);
+            const qint64 total = pay.basic + pay.allowance + bonus + pay.other - deduction;
             st.bind(u("rq"), day);
             st.bind(u("hjje"), QVariant::fromValue(Money::fromCents(total)));
             st.bind(u("gh"), s.number);
             st.bind(u("jgxm"), s.name);
-            st.bind(u("jbgz"), QVariant::fromValue(Money::fromCents(std.basic)));
-            st.bind(u("bt"), QVariant::fromValue(Money::fromCents(std.allowance)));
+            st.bind(u("jbgz"), QVariant::fromValue(Money::fromCents(pay.basic)));
+            st.bind(u("bt"), QVariant::fromValue(Money::fromCents(pay.allowance)));
             st.bind(u("jj"), QVariant::fromValue(Money::fromCents(bonus)));
-            st.bind(u("qt"), QVariant::fromValue(Money::fromCents(std.other)));
+            st.bind(u("qt"), QVariant::fromValue(Money::fromCents(pay.other)));
             st.bind(u("kc"), QVariant::fromValue(Money::fromCents(deduction)));
-            st.bind(u("bz"), deduction > std.basic / 10 ? u("事假扣款") : QString());
+            st.bind(u("bz"), deduction > pay.basic / 10 ? u("事假扣款") : QString());
             st.execute();
         }
         tx.commit();
@@ -513,18 +526,16 @@ private:
         const QStringList ratings = {u("健康"), u("良好"), u("良好"), u("一般")};
         const QString normal = u("正常");
         Transaction tx(db_);
-        Statement st =
-            db_.prepare(u("insert into [学生体检] "
-                          "([班级名称],[学号],[学生姓名],[出生日期],[体检时间],[身高],[体重],[左眼视力],"
-                          "[右眼视力],[牙齿数],[龋齿数],[听力],[心脏],[腹部],[肝功能],[血色素],[肺部],[胸透],"
-                          "[淋巴结],[扁桃体],"
-                          "[健康评价],[备注]) values "
-                          "(:bjmc,:xh,:xsxm,:csrq,:tjsj,:sg,:tz,:zysl,:yysl,:ycs,:qcs,:tl,:xz,:fb,:ggn,"
-                          ":xss,:fb2,:xt,:lbj,:btt,:jkpj,:bz)"));
+        Statement st = db_.prepare(u("insert into [学生体检] ([班级名称],[学号],[学生姓名],[出生日期],"
+                                     "[体检时间],[身高],[体重],[左眼视力],[右眼视力],[牙齿数],[龋齿数],"
+                                     "[听力],[心脏],[腹部],[肝功能],[血色素],[肺部],[胸透],[淋巴结],"
+                                     "[扁桃体],[健康评价],[备注]) values (:bjmc,:xh,:xsxm,:csrq,:tjsj,"
+                                     ":sg,:tz,:zysl,:yysl,:ycs,:qcs,:tl,:xz,:fb,:ggn,:xss,:fb2,:xt,:lbj,"
+                                     ":btt,:jkpj,:bz)"));
         for (const QDate& day : spread(sizes_.books, historyStart())) {
-            const Child& c = pick(children_);
+            const Child& c = childOn(day);
             const int months = qMax(24, dates::monthAge(c.born, day));
-            st.bind(u("bjmc"), c.className);
+            st.bind(u("bjmc"), classOn(c, day));
             st.bind(u("xh"), c.number);
             st.bind(u("xsxm"), c.name);
             st.bind(u("csrq"), c.born);
@@ -581,6 +592,7 @@ private:
     QList<FeeStandard> feeStandards_;
     QList<SalaryStandard> salaryStandards_;
     QList<Child> children_;
+    QVector<int> byEntry_; // children_ by date of entry
     QList<Staff> staff_;
 };
 

@@ -10,6 +10,10 @@ class Database;
 // every book over several years up to `today`. The same sizes and seed always give the same data.
 namespace bench {
 
+// Goes up with every change to what generate() writes, so that databases kept from an earlier
+// generator are not taken for this one's.
+constexpr int kGeneratorVersion = 2;
+
 struct Sizes {
     int children = 10000;
     int fees = 200000; // rows of [幼儿收退费]

@@ -413,7 +413,11 @@ struct Line {
 
 // The installation for a size: kept in the work folder when one is given, generated when missing.
 QString installationFor(const Options& o, const Sizes& s, QTemporaryDir& temp) {
-    const QString name = QStringLiteral("kindergarten-%1-%2-%3").arg(s.children).arg(s.fees).arg(s.books);
+    const QString name = QStringLiteral("kindergarten-v%1-%2-%3-%4")
+                             .arg(kGeneratorVersion)
+                             .arg(s.children)
+                             .arg(s.fees)
+                             .arg(s.books);
     const QString dir = (o.workdir.isEmpty() ? temp.path() : o.workdir) + QLatin1Char('/') + name;
     const QString done = dir + QStringLiteral("/.generated");
     if (QFileInfo::exists(done)) return dir;
