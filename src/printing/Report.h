@@ -36,6 +36,8 @@ struct Report {
     QString summaryCaption; // summary band shown when sumField is set
     QString sumField;       // a money column: its exact sum is printed (0.00 for no rows)
     double rowHeightMm = 7;
+    double cellPt =
+        10; // type of the column header, the lines and the summary (a report of many columns sets it smaller)
     bool pageNumbers = true; // "第 1 页 / 共 3 页" at the foot
 
     QSizeF pageSizeMm() const;

@@ -16,7 +16,6 @@ constexpr double kTitlePt = 16;
 constexpr double kTitleHeight = 10;
 constexpr double kLabelPt = 9;
 constexpr double kLabelHeight = 6;
-constexpr double kCellPt = 10;
 constexpr double kPadX = 1; // text inset inside a cell
 constexpr double kPadY = 0.4;
 constexpr double kFooterHeight = 6;
@@ -85,7 +84,7 @@ public:
         g_.tableWidth = total * scale;
         g_.left = (g_.page.width() - g_.tableWidth) / 2;
         g_.bodyBottom = g_.page.height() - kMargin - (r.pageNumbers ? kFooterHeight : 0);
-        pitch_ = printing::linePitchMm(kCellPt);
+        pitch_ = printing::linePitchMm(r_.cellPt);
         QStringList captions;
         for (const ReportColumn& c : r_.columns)
             captions << c.caption;
@@ -135,14 +134,14 @@ private:
                    Qt::Alignment align, const QString& role) {
         box(rect, role);
         return text(rect.adjusted(kPadX, kPadY, -kPadX, -kPadY), t, t.isEmpty() ? QStringList() : lines,
-                    kCellPt, bold, align, role);
+                    r_.cellPt, bold, align, role);
     }
 
     Lines linesOf(const QStringList& texts, bool bold) const {
         Lines out;
         out.reserve(texts.size());
         for (int c = 0; c < texts.size(); ++c)
-            out << printing::breakLines(texts.at(c), kCellPt, bold, false, g_.widths.at(c) - 2 * kPadX);
+            out << printing::breakLines(texts.at(c), r_.cellPt, bold, false, g_.widths.at(c) - 2 * kPadX);
         return out;
     }
     static int lineCount(const Lines& lines) {
@@ -285,9 +284,9 @@ private:
             box(whole, role);
             const QRectF inner = whole.adjusted(kPadX, kPadY, -kPadX, -kPadY);
             if (!r_.summaryCaption.isEmpty())
-                text(inner, r_.summaryCaption, {r_.summaryCaption}, kCellPt, true,
+                text(inner, r_.summaryCaption, {r_.summaryCaption}, r_.cellPt, true,
                      Qt::AlignLeft | Qt::AlignVCenter, role);
-            text(inner, sum, {sum}, kCellPt, true, Qt::AlignRight | Qt::AlignVCenter, role).column = col;
+            text(inner, sum, {sum}, r_.cellPt, true, Qt::AlignRight | Qt::AlignVCenter, role).column = col;
         }
         y_ += h;
     }
