@@ -191,6 +191,19 @@ void bindValue(sqlite3_stmt* st, int idx, const QVariant& v) {
     }
 }
 
+// yyyy-mm-dd exactly, or an invalid date.
+QDate storedDate(const char* t, int n) {
+    if (!t || n != 10 || t[4] != '-' || t[7] != '-') return {};
+    int v[8];
+    const int at[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int k = 0; k < 8; ++k) {
+        const char c = t[at[k]];
+        if (c < '0' || c > '9') return {};
+        v[k] = c - '0';
+    }
+    return QDate(v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3], v[4] * 10 + v[5], v[6] * 10 + v[7]);
+}
+
 QVariant readValue(sqlite3_stmt* st, int i, FieldType type) {
     const int storage = sqlite3_column_type(st, i);
     if (storage == SQLITE_NULL) return {};
@@ -205,8 +218,11 @@ QVariant readValue(sqlite3_stmt* st, int i, FieldType type) {
             return QVariant::fromValue(Money::fromCents(qint64(std::llround(sqlite3_column_double(st, i)))));
         return QVariant::fromValue(Money::fromCents(sqlite3_column_int64(st, i)));
     case FieldType::Date: {
-        const QDate d = dates::fromText(QString::fromUtf8(
-            reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i)));
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        // The stored form yyyy-mm-dd read straight from its bytes: lists read thousands of dates.
+        QDate d = storedDate(text, n);
+        if (!d.isValid()) d = dates::fromText(QString::fromUtf8(text, n));
         return d.isValid() ? QVariant(d) : QVariant();
     }
     case FieldType::Boolean:

@@ -129,7 +129,8 @@ void Dataset::open() {
     }
     state_ = State::Browse;
     pending_.clear();
-    rebuildVisible();
+    // Every row the statement read already meets a filter that asks only what it asked.
+    rebuildVisible(hasRowid_ && !loadFilter_.isEmpty() && filter_ == loadFilter_);
     setCursor(visible_.isEmpty() ? -1 : 0);
     emit opened();
 }
@@ -192,10 +193,10 @@ void Dataset::applyFilter(const Filter& f, bool on) {
     }
 }
 
-void Dataset::rebuildVisible() {
+void Dataset::rebuildVisible(bool allMatch) {
     visible_.clear();
     visible_.reserve(rows_.size());
-    if (filtered_ && !filter_.isEmpty()) {
+    if (filtered_ && !filter_.isEmpty() && !allMatch) {
         const BoundFilter f(filter_, [this](const QString& c) { return fieldIndex(c); });
         for (int i = 0; i < rows_.size(); ++i)
             if (f.matches(rows_[i].values)) visible_.append(i);

@@ -109,7 +109,8 @@ private:
         QVector<QVariant> values;
     };
     QVariant normalise(int column, const QVariant& v) const;
-    void rebuildVisible();
+    // allMatch: every row is known to meet the filter.
+    void rebuildVisible(bool allMatch = false);
     void setCursor(int row);
     void writeRow(qint64 rowid, const QHash<int, QVariant>& changes);
     Row& currentRow();
