@@ -105,6 +105,18 @@ LoanWindows& InstalledModules::loans() {
     return *loans_;
 }
 
+FeeWindows& InstalledModules::fees() {
+    if (!fees_) {
+        fees_ = std::make_unique<FeeWindows>(shell_.ctx);
+        FeeWindows& f = *fees_;
+        // The fee desk's "收费标准设置": the fee standards of the basic registers.
+        f.yesfs->setStandardsOpener([this] { registers().jbsz->ShowKind(2); });
+        for (QWidget* w : std::initializer_list<QWidget*>{f.yesf.get(), f.yesfs.get()})
+            shell_.addWindow(w);
+    }
+    return *fees_;
+}
+
 void InstalledModules::makeAll() {
     registers();
     children();
@@ -116,6 +128,7 @@ void InstalledModules::makeAll() {
     commissions();
     otherIncome();
     loans();
+    fees();
 }
 
 std::unique_ptr<InstalledModules> installModules(Shell& shell) {
@@ -157,5 +170,8 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
     shell.addModule(
         QStringLiteral("其它收支"), [p] { return p->otherIncome().qtszjl->prepare(); },
         [p]() -> QDialog* { return p->otherIncome().qtszjl.get(); });
+    shell.addModule(
+        QStringLiteral("幼儿收退费"), [p] { return p->fees().yesf->prepare(); },
+        [p]() -> QDialog* { return p->fees().yesf.get(); });
     return m;
 }

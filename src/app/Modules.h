@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/CommissionWindows.h"
+#include "accounts/FeeWindows.h"
 #include "accounts/JournalForm.h"
 #include "accounts/LoanWindows.h"
 #include "accounts/OtherIncomeWindows.h"
@@ -29,6 +30,7 @@ public:
     CommissionWindows& commissions();
     OtherIncomeWindows& otherIncome();
     LoanWindows& loans();
+    FeeWindows& fees();
     // Every group at once (for checks that look at all windows).
     void makeAll();
 
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<CommissionWindows> commissions_;
     std::unique_ptr<OtherIncomeWindows> otherIncome_;
     std::unique_ptr<LoanWindows> loans_;
+    std::unique_ptr<FeeWindows> fees_;
 };
 
 // Puts each module behind the gate; the windows are made when first opened. Joining the run's

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "accounts/Fees.h"
+#include "accounts/Receipt.h"
+#include "ui/EntryWindow.h"
+
+#include <functional>
+
+class AmountBoxes;
+class CurrencyEdit;
+class DateEdit;
+class PickTree;
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+
+// The fee desk "幼儿收退费": the child is picked in the tree of classes, a fee standard fills the
+// ten items, the operator adjusts them and the refund and presses "收费": the booking is written,
+// its receipt previewed, and the window waits for the next child with the amounts kept.
+class TyesfsForm : public EntryWindow {
+    Q_OBJECT
+public:
+    explicit TyesfsForm(AppContext& ctx, QWidget* parent = nullptr);
+
+    // The list's "收费": the tree and the standards read again, the boxes reset (remark
+    // "幼儿收费", amounts 0.00, today), no child and no standard chosen. False when the classes,
+    // children or standards could not be read (message shown).
+    bool prepareAdd() override;
+
+    // What "收费标准设置" opens: the fee standards register, shown modally.
+    void setStandardsOpener(std::function<void()> open) { openStandards_ = std::move(open); }
+
+    // The booking the boxes describe (the chosen child's class, the total as shown).
+    Booking values() const;
+    // The receipt of what the boxes show, as they show it.
+    Receipt receipt() const;
+    // The class of the chosen child: empty until a child is chosen and after each booking.
+    const QString& chosenClass() const { return className_; }
+
+    void TreeView1MouseDown(const QString& className, const QString& childName);
+    void ComboBox1Change();
+    void SpeedButton1Click();
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    PickTree* TreeView1;
+    DateEdit* DateEdit1;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QComboBox* ComboBox1;
+    QToolButton* SpeedButton1;
+    // CurrencyEdit1 … CurrencyEdit10 the items, CurrencyEdit11 the refund, CurrencyEdit12 the total.
+    AmountBoxes* amounts;
+    QPlainTextEdit* Memo1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+    QPushButton* BitBtn3;
+
+private:
+    QString className_;
+    std::function<void()> openStandards_;
+};

@@ -1,0 +1,74 @@
+#include "accounts/FeeList.h"
+
+#include "accounts/FeeEntry.h"
+#include "accounts/FeeSummary.h"
+#include "accounts/Fees.h"
+#include "accounts/Receipt.h"
+#include "core/Dates.h"
+#include "ui/DatasetModel.h"
+#include "ui/FilterBar.h"
+#include "ui/Guard.h"
+#include "ui/Openers.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+TyesfForm::TyesfForm(AppContext& ctx, TyesfsForm& entry, QWidget* parent)
+    : ListWindow(ctx, ctx.dm.ADODS_yestf, parent) {
+    setObjectName(QStringLiteral("TyesfForm"));
+    setWindowTitle(QStringLiteral("幼儿收退费"));
+    DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_yestf"));
+    setEditor(&entry);
+
+    addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("收费"), QStyle::SP_FileDialogNewFolder,
+                  [this] { SpeedButton1Click(); });
+    addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("删除"), [this] { SpeedButton2Click(); });
+    addToolSeparator();
+    addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("重打单据"),
+                  QStyle::SP_FileDialogContentsView, [this] { SpeedButton3Click(); });
+    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印汇总"), QStyle::SP_FileDialogListView,
+                  [this] { SpeedButton4Click(); });
+    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
+    addToolSeparator();
+    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
+
+    FilterBar* bar = filterBar();
+    bar->addPeriod(QStringLiteral("日期"));
+    ComboBox1 =
+        bar->addPick(QStringLiteral("ComboBox1"), QStringLiteral("班级名称："), QStringLiteral("班级名称"));
+    Edit1 =
+        bar->addContains(QStringLiteral("Edit1"), QStringLiteral("幼儿姓名："), QStringLiteral("学生姓名"));
+    BitBtn1 = bar->addQueryButton();
+
+    QHash<QString, int> widths = {{QStringLiteral("日期"), 90},     {QStringLiteral("合计金额"), 80},
+                                  {QStringLiteral("班级名称"), 80}, {QStringLiteral("学号"), 70},
+                                  {QStringLiteral("学生姓名"), 70}, {QStringLiteral("退费"), 64},
+                                  {QStringLiteral("备注"), 160}};
+    for (const QString& c : {QStringLiteral("管理费"), QStringLiteral("保教费"), QStringLiteral("保健费"),
+                             QStringLiteral("体检费"), QStringLiteral("书本费"), QStringLiteral("伙食费"),
+                             QStringLiteral("接送费")})
+        widths.insert(c, 64);
+    for (const QString& c :
+         {QStringLiteral("伙食预交费"), QStringLiteral("生活用品费"), QStringLiteral("其它费用")})
+        widths.insert(c, 80);
+    setUpColumns({}, widths);
+    resize(1100, 600);
+}
+
+bool TyesfForm::prepare() {
+    guarded(ctx_.messages, [this] { openers::fillClassList(ComboBox1, ctx_.dm); });
+    const QDate today = ctx_.today();
+    return openPeriod(dates::firstOfMonth(today), today);
+}
+
+void TyesfForm::SpeedButton3Click() {
+    if (!hasRows()) return;
+    receipts::print(ctx_, Receipt::of(Booking::fromRow(dataset()), ctx_.session.kindergartenName()));
+}
+
+void TyesfForm::SpeedButton4Click() {
+    Report r = TyestfhzreportForm::QuickRep1();
+    r.leftHeader = QStringLiteral("班级名称：") + ComboBox1->currentText();
+    printReport(r, TyestfhzreportForm::caption());
+}

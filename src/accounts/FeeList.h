@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ui/ListWindow.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class TyesfsForm;
+
+// The fee and refund bookings of a period ("幼儿收退费"), narrowed to a class and a child's name:
+// new fees through the fee desk, delete, a receipt printed again, the summary, export.
+class TyesfForm : public ListWindow {
+    Q_OBJECT
+public:
+    TyesfForm(AppContext& ctx, TyesfsForm& entry, QWidget* parent = nullptr);
+
+    // The opener: the current month up to today (only its bookings are read), every class, no
+    // name; the class list read again. False when the bookings could not be read.
+    bool prepare();
+
+    void SpeedButton1Click() { addRecord(); }
+    void SpeedButton2Click() { deleteCurrent(); }
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+    void SpeedButton5Click() { exportRows(QStringLiteral("幼儿收退费")); }
+    void BitBtn1Click() { query(); }
+
+    QComboBox* ComboBox1;
+    QLineEdit* Edit1;
+    QPushButton* BitBtn1;
+};

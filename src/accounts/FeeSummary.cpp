@@ -1,0 +1,33 @@
+#include "accounts/FeeSummary.h"
+
+#include "data/BookItems.h"
+
+Report TyestfhzreportForm::QuickRep1() {
+    using F = ReportColumn::Format;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
+    Report r;
+    r.paper = Report::Paper::A4Portrait;
+    r.pageNumbers = false; // the report has no page footer
+    r.title = QStringLiteral("幼儿收费退费报表");
+    // Fifteen columns across A4 portrait in 7.5 pt type: a date, a student number of eight digits,
+    // a four-digit amount in the columns that take them (保教, 伙食预交, 生活用品, 伙食) and a
+    // three-digit one in the others each hold on one line.
+    r.cellPt = 7.5;
+    r.rowHeightMm = 5.5;
+    r.columns = {
+        {QStringLiteral("日期"), QStringLiteral("日期"), 15.8, Qt::AlignCenter, F::Date},
+        {QStringLiteral("金额"), QStringLiteral("合计金额"), 14, right, F::Money},
+        {QStringLiteral("学号"), QStringLiteral("学号"), 14, left, F::Text},
+        {QStringLiteral("姓名"), QStringLiteral("学生姓名"), 11.6, left, F::Text},
+    };
+    const QStringList wide = {QStringLiteral("保教费"), QStringLiteral("伙食预交费"),
+                              QStringLiteral("生活用品费"), QStringLiteral("伙食费")};
+    for (const BookItem& item : bookitems::feeItems())
+        r.columns.append(
+            {item.shortCaption, item.column, wide.contains(item.column) ? 12.6 : 10.4, right, F::Money});
+    r.columns.append({QStringLiteral("退费"), QStringLiteral("退费"), 10.4, right, F::Money});
+    r.summaryCaption = QStringLiteral("合计金额：");
+    r.sumField = QStringLiteral("合计金额");
+    return r;
+}
