@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -112,14 +111,9 @@ TyesfsForm::TyesfsForm(AppContext& ctx, QWidget* parent) : EntryWindow(ctx, pare
 }
 
 bool TyesfsForm::prepareAdd() {
-    const bool read = guarded(ctx_.messages, [this] {
-        TreeView1->setGroups(picklists::classesWithChildren(ctx_.dm));
-        const QSignalBlocker quiet(ComboBox1);
-        ComboBox1->clear();
-        ComboBox1->addItems(picklists::feeStandards(ctx_.dm));
-        ComboBox1->setCurrentIndex(-1);
-    });
-    if (!read) return false;
+    if (!guarded(ctx_.messages, [this] { TreeView1->setGroups(picklists::classesWithChildren(ctx_.dm)); }))
+        return false;
+    if (!refillPickList(ComboBox1, picklists::feeStandards)) return false;
     Edit1->clear();
     Edit2->clear();
     Memo1->setPlainText(QStringLiteral("幼儿收费"));
@@ -190,7 +184,11 @@ void TyesfsForm::BitBtn1Click() {
             Edit2->setFocus();
             return;
         }
-        passes(refused, {{"收费标准", ComboBox1}, {"日期", DateEdit1}});
+        // A date box left empty is told apart from one that holds no date, as in every book.
+        if (refused->column == QStringLiteral("日期"))
+            requiredDates({{DateEdit1, QStringLiteral("收费日期：")}});
+        else
+            passes(refused, {{"收费标准", ComboBox1}});
         return;
     }
     if (!amounts->validate(ctx_.messages, kRefund)) return;

@@ -4,7 +4,6 @@
 #include "accounts/FeeSummary.h"
 #include "accounts/Fees.h"
 #include "accounts/Receipt.h"
-#include "core/Dates.h"
 #include "ui/DatasetModel.h"
 #include "ui/FilterBar.h"
 #include "ui/Guard.h"
@@ -58,8 +57,7 @@ TyesfForm::TyesfForm(AppContext& ctx, TyesfsForm& entry, QWidget* parent)
 
 bool TyesfForm::prepare() {
     guarded(ctx_.messages, [this] { openers::fillClassList(ComboBox1, ctx_.dm); });
-    const QDate today = ctx_.today();
-    return openPeriod(dates::firstOfMonth(today), today);
+    return openMonth();
 }
 
 void TyesfForm::SpeedButton3Click() {

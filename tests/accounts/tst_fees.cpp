@@ -240,7 +240,9 @@ private slots:
                                     << "五月" << false << "error" << badDate << "DateEdit1";
         QTest::newRow("empty date") << "李红"
                                     << "全托"
-                                    << "" << false << "error" << badDate << "DateEdit1";
+                                    << "" << false << "error"
+                                    << "请输入收费日期（按“年-月-日”，如 2024-05-17）！"
+                                    << "DateEdit1";
         QTest::newRow("insert refused") << "李红"
                                         << "全托"
                                         << "2024-05-17" << true << "error"
