@@ -198,4 +198,44 @@ QIcon commandIcon(const QString& glyph, const QColor& colour, int size) {
     return icon;
 }
 
+QList<int> programIconSizes() {
+    return {16, 22, 24, 32, 48, 64, 128, 256};
+}
+
+QImage programIconImage(int size) {
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Drawn on a 256 × 256 plan.
+    p.scale(size / 256.0, size / 256.0);
+    QPainterPath tile;
+    tile.addRoundedRect(QRectF(10, 10, 236, 236), 50, 50);
+    QLinearGradient sky(0, 10, 0, 246);
+    sky.setColorAt(0, QColor(96, 178, 245));
+    sky.setColorAt(1, QColor(205, 236, 255));
+    p.setPen(Qt::NoPen);
+    p.setBrush(sky);
+    p.drawPath(tile);
+    p.save();
+    p.setClipPath(tile);
+    drawSun(p, QPointF(70, 70), 24);
+    p.setBrush(QColor(112, 196, 84));
+    p.drawEllipse(QPointF(128, 320), 210, 112);
+    p.restore();
+    drawHouse(p, QPointF(138, 214), 1.22);
+    p.setPen(QPen(QColor(40, 110, 190), 6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(tile);
+    p.end();
+    return img;
+}
+
+QIcon programIcon() {
+    QIcon icon;
+    for (int px : programIconSizes())
+        icon.addPixmap(QPixmap::fromImage(programIconImage(px)));
+    return icon;
+}
+
 } // namespace artwork

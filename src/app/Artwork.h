@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QString>
 
@@ -16,5 +17,13 @@ QPixmap banner(const QSize& size);
 QPixmap background(const QSize& size = QSize(1024, 640));
 // A command picture: a rounded tile in the given colour carrying one character.
 QIcon commandIcon(const QString& glyph, const QColor& colour, int size = 32);
+
+// The program's own icon (window frames, the desktop entry): a schoolhouse under the sun on a
+// rounded sky tile, size × size pixels with a transparent corner.
+QImage programIconImage(int size);
+// The same at the sizes desktops ask for.
+QIcon programIcon();
+// The sizes the installation ships for the desktop's icon theme.
+QList<int> programIconSizes();
 
 } // namespace artwork

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/Artwork.h"
 #include "app/InputMethod.h"
 #include "app/LoginForm.h"
 #include "app/MainForm.h"
@@ -34,6 +35,9 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     // The name the desktop shows for the program. Not the display name: Qt would append that to
     // every window title, and the system's titles stand exactly as they are.
     app.setApplicationName(QStringLiteral("Vetrio幼儿园管理系统"));
+    // Ties the windows to the installed desktop entry (tazuvell.desktop) and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tazuvell"));
+    QApplication::setWindowIcon(artwork::programIcon());
     // The program ends when the sign-in window closes, not when some window happens to be the last.
     app.setQuitOnLastWindowClosed(false);
     QTranslator qtbase;

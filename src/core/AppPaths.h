@@ -10,6 +10,8 @@ public:
     explicit AppPaths(QString appFolder);
     // Reads "--appdir DIR" / "--appdir=DIR" from the arguments; falls back to the program's folder.
     static AppPaths fromArguments(const QStringList& args);
+    // The folder given with "--appdir", empty when none is.
+    static QString folderArgument(const QStringList& args);
 
     // Always ends with a separator.
     QString appFolder() const { return folder_; }

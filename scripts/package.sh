@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds the Debian package: an optimised build in build-package/, then cpack. Prints the package's path.
+# Install it with: sudo apt install ./build-package/tazuvell_<version>_<arch>.deb
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+# Only what the package holds is built; installing must not build the tests and the benchmark too.
+cmake -S "$root" -B "$root/build-package" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+cmake --build "$root/build-package" -j "${JOBS:-$(nproc)}" --target tazuvell tazuvell-newdb tazuvell-launch tazuvell-icon-files
+cd "$root/build-package"
+cpack -G DEB >/dev/null
+ls "$root"/build-package/tazuvell_*.deb
