@@ -31,7 +31,7 @@ int runProgram(QApplication& app) {
     return runProgram(app, app.arguments(), messages);
 }
 
-int runProgram(QApplication& app, const QStringList& arguments, Messages& messages) {
+int runProgram(QApplication& app, const QStringList& arguments, Messages& messages, Clock* givenClock) {
     // The name the desktop shows for the program. Not the display name: Qt would append that to
     // every window title, and the system's titles stand exactly as they are.
     app.setApplicationName(QStringLiteral("Vetrio幼儿园管理系统"));
@@ -65,7 +65,8 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
         return 1;
     }
 
-    Clock clock;
+    Clock systemClock;
+    Clock& clock = givenClock ? *givenClock : systemClock;
     ModalHost modal;
     FileChooser files;
     WindowPreviewHost preview(messages, modal);

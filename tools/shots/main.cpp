@@ -1,0 +1,118 @@
+// Takes the user guide's pictures: tazuvell-shots --appdir DIR --out DIR [--today yyyy-mm-dd] [--password P]
+// Runs the program itself on the installation in --appdir, on a fixed day (so that the pictures come
+// out the same each time), signs in and walks through the main windows; each picture is the window
+// with its frame, as the screen shows it. Meant for a virtual screen with a window manager
+// (scripts/screenshots.sh).
+#include "Shots.h"
+
+#include "app/LoginForm.h"
+#include "app/MainForm.h"
+#include "app/Startup.h"
+#include "core/Clock.h"
+#include "ui/Messages.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <cstdio>
+
+namespace {
+
+QString option(const QStringList& args, const QString& name, const QString& fallback) {
+    const qsizetype i = args.indexOf(name);
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : fallback;
+}
+
+// Clicks a window's button (found by its name) once the walk has come to it.
+std::function<void()> click(const QString& window, const QString& button) {
+    return [window, button] {
+        if (QWidget* w = ShotWalk::window(window))
+            if (auto* b = w->findChild<QAbstractButton*>(button)) b->click();
+    };
+}
+
+// Runs a main-window command by its caption, as its menu entry does.
+std::function<void()> command(const QString& caption) {
+    return [caption] {
+        if (auto* m = qobject_cast<TmainForm*>(ShotWalk::window(QStringLiteral("TmainForm"))))
+            m->command(caption);
+    };
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // A steady text cursor: a blinking one would make each picture differ from the last.
+    QApplication::setCursorFlashTime(0);
+    const QStringList args = app.arguments();
+    const QString out = option(args, QStringLiteral("--out"), QDir::currentPath());
+    const QDate today =
+        QDate::fromString(option(args, QStringLiteral("--today"), QStringLiteral("2024-05-17")), Qt::ISODate);
+    const QString password = option(args, QStringLiteral("--password"), QStringLiteral("7305"));
+    if (!today.isValid() || !QDir().mkpath(out)) {
+        std::fprintf(stderr,
+                     "usage: tazuvell-shots --appdir DIR --out DIR [--today yyyy-mm-dd] [--password P]\n");
+        return 2;
+    }
+
+    ShotWalk walk(out);
+    const QString login = QStringLiteral("TLoginForm"), desk = QStringLiteral("TmainForm");
+    walk.waitFor(QStringLiteral("signin"), login);
+    walk.act(QStringLiteral("signin"), [password] {
+        if (auto* l = qobject_cast<TLoginForm*>(ShotWalk::window(QStringLiteral("TLoginForm"))))
+            l->Edit1->setText(password);
+    });
+    walk.waitFor(QStringLiteral("signin"), login);
+    walk.shoot(QStringLiteral("signin"), login, QStringLiteral("signin.png"));
+    walk.act(QStringLiteral("signin"), click(login, QStringLiteral("BitBtn1")));
+    walk.waitFor(QStringLiteral("signin"), desk);
+    walk.shoot(QStringLiteral("signin"), desk, QStringLiteral("main.png"));
+
+    // Each scene: a window opened by a main-window command or by a button of the window before it,
+    // its picture, and at the end of the scene the window closed again.
+    const auto open = [&walk](const QString& scene, std::function<void()> opener, const QString& window,
+                              const QString& file) {
+        walk.act(scene, std::move(opener));
+        walk.waitFor(scene, window);
+        walk.shoot(scene, window, file);
+    };
+
+    open("password", command("更改密码"), "TchangemmForm", "password.png");
+    walk.close("password", "TchangemmForm");
+    // Closing this window saves it: the name stays as it was.
+    open("kindergarten", command("幼儿园设置"), "TuserinfoForm", "kindergarten.png");
+    walk.close("kindergarten", "TuserinfoForm");
+
+    open("children", command("幼儿档案资料"), "TyedaForm", "children.png");
+    open("children/child", click("TyedaForm", "SpeedButton2"), "TyedasForm", "child.png");
+    walk.close("children/child", "TyedasForm");
+    walk.close("children", "TyedaForm");
+
+    // The daily fee desk: the month's bookings, a new booking, the month's summary report.
+    open("fees", command("幼儿收退费"), "TyesfForm", "fees.png");
+    open("fees/entry", click("TyesfForm", "SpeedButton1"), "TyesfsForm", "fee-entry.png");
+    walk.close("fees/entry", "TyesfsForm");
+    open("fees/report", click("TyesfForm", "SpeedButton4"), "TKeltPreview", "fee-report.png");
+    walk.close("fees/report", "TKeltPreview");
+    walk.close("fees", "TyesfForm");
+
+    // The month's income and expenditure.
+    open("journal", command("收支日记帐"), "TszrjzForm", "journal.png");
+    walk.close("journal", "TszrjzForm");
+
+    open("backup", command("数据备份"), "TbackupForm", "backup.png");
+    walk.close("backup", "TbackupForm");
+
+    walk.start();
+    FixedClock clock(today);
+    RecordingMessages messages;
+    const int rc = runProgram(app, args, messages, &clock);
+    for (const auto& m : messages.log)
+        std::fprintf(stderr, "message %s: %s: %s\n", qPrintable(m.kind), qPrintable(m.title),
+                     qPrintable(m.text));
+    for (const QString& s : walk.skipped)
+        std::fprintf(stderr, "not in this build: %s\n", qPrintable(s));
+    return rc;
+}
