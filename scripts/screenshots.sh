@@ -21,7 +21,13 @@ fi
 
 # The benchmark's optimised build (the same configuration as scripts/bench.sh), with the walker.
 cmake -S "$root" -B "$root/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
-cmake --build "$root/build-bench" -j "$jobs" --target tazuvell-bench tazuvell-shots
+# A build folder made before new window files came in can miss their moc output: once that
+# happens, the generated moc files are made again from scratch.
+build() { cmake --build "$root/build-bench" -j "$jobs" --target tazuvell-bench tazuvell-shots; }
+if ! build; then
+  find "$root/build-bench" -maxdepth 3 -type d -name '*_autogen' -prune -exec rm -rf {} +
+  build
+fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -1,10 +1,12 @@
 #include "Shots.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScreen>
 #include <QWidget>
 #include <cstdio>
 
@@ -33,6 +35,12 @@ void ShotWalk::close(const QString& scene, const QString& window) {
 }
 
 void ShotWalk::start() {
+    // The pointer stays in the screen's corner (the status bar's end), away from anything it could
+    // light up: the screen's centre, where it starts, lies on some window's box or button.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect r = screen->geometry();
+        QCursor::setPos(screen, r.right(), r.bottom());
+    }
     waiting_.start();
     timer_.start();
 }

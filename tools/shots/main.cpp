@@ -9,12 +9,14 @@
 #include "app/MainForm.h"
 #include "app/Startup.h"
 #include "core/Clock.h"
+#include "ui/DateEdit.h"
 #include "ui/Messages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTimer>
 #include <cstdio>
 
 namespace {
@@ -58,17 +60,28 @@ int main(int argc, char** argv) {
     }
 
     ShotWalk walk(out);
-    const QString login = QStringLiteral("TLoginForm"), desk = QStringLiteral("TmainForm");
-    walk.waitFor(QStringLiteral("signin"), login);
-    walk.act(QStringLiteral("signin"), [password] {
-        if (auto* l = qobject_cast<TLoginForm*>(ShotWalk::window(QStringLiteral("TLoginForm"))))
-            l->Edit1->setText(password);
+    walk.waitFor("signin", "TLoginForm");
+    walk.act("signin", [password] {
+        if (auto* l = qobject_cast<TLoginForm*>(ShotWalk::window("TLoginForm"))) l->Edit1->setText(password);
     });
-    walk.waitFor(QStringLiteral("signin"), login);
-    walk.shoot(QStringLiteral("signin"), login, QStringLiteral("signin.png"));
-    walk.act(QStringLiteral("signin"), click(login, QStringLiteral("BitBtn1")));
-    walk.waitFor(QStringLiteral("signin"), desk);
-    walk.shoot(QStringLiteral("signin"), desk, QStringLiteral("main.png"));
+    walk.waitFor("signin", "TLoginForm");
+    walk.shoot("signin", "TLoginForm", "signin.png");
+    walk.act("signin", click("TLoginForm", "BitBtn1"));
+    walk.waitFor("signin", "TmainForm");
+    // The day's reminders come up over the desk at the sign-in when there are any; their picture
+    // blinks, so it is held still for the picture.
+    walk.waitFor("signin/reminders", "TmrtxForm");
+    walk.act("signin/reminders", [] {
+        if (QWidget* w = ShotWalk::window("TmrtxForm")) {
+            if (auto* blink = w->findChild<QTimer*>("Timer1")) blink->stop();
+            if (QWidget* picture = w->findChild<QWidget*>("Image1")) picture->show();
+        }
+    });
+    walk.waitFor("signin/reminders", "TmrtxForm");
+    walk.shoot("signin/reminders", "TmrtxForm", "reminders.png");
+    walk.close("signin/reminders", "TmrtxForm");
+    walk.waitFor("signin", "TmainForm");
+    walk.shoot("signin", "TmainForm", "main.png");
 
     // Each scene: a window opened by a main-window command or by a button of the window before it,
     // its picture, and at the end of the scene the window closed again.
@@ -98,8 +111,18 @@ int main(int argc, char** argv) {
     walk.close("fees/report", "TKeltPreview");
     walk.close("fees", "TyesfForm");
 
-    // The month's income and expenditure.
-    open("journal", command("收支日记帐"), "TszrjzForm", "journal.png");
+    // The month's income and expenditure: the journal opens empty, for the day; it is asked for the
+    // month so far.
+    walk.act("journal", command("收支日记帐"));
+    walk.waitFor("journal", "TszrjzForm");
+    walk.act("journal", [today] {
+        if (QWidget* w = ShotWalk::window("TszrjzForm"))
+            if (auto* from = w->findChild<DateEdit*>("DateEdit1"))
+                from->setDate(QDate(today.year(), today.month(), 1));
+    });
+    walk.act("journal", click("TszrjzForm", "BitBtn1"));
+    walk.waitFor("journal", "TszrjzForm");
+    walk.shoot("journal", "TszrjzForm", "journal.png");
     walk.close("journal", "TszrjzForm");
 
     open("backup", command("数据备份"), "TbackupForm", "backup.png");
