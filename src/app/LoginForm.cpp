@@ -175,6 +175,7 @@ void TLoginForm::signedIn() {
         m->showMaximized();
     }
     guarded(ctx_.messages, [&] { updateMonthAges(ctx_.dm, ctx_.today()); });
+    if (signInNotes) signInNotes();
     if (runSignInReminders) runSignInReminders();
 }
 

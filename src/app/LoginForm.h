@@ -28,6 +28,8 @@ public:
     // Asked once the password is right and before anything is written: false ends the program
     // (a message has said why).
     std::function<bool()> mayEnter;
+    // Notes the operator must hear at sign-in (a failed automatic backup), before the reminders.
+    std::function<void()> signInNotes;
 
     // The operator chosen in the list; becomes the run's operator on a successful sign-in.
     QString SignedInOperator;

@@ -3,6 +3,8 @@
 #include "app/LoginForm.h"
 #include "app/MainForm.h"
 #include "app/Shell.h"
+#include "maintenance/Backup.h"
+#include "ui/Guard.h"
 
 BasicRegisterWindows& InstalledModules::registers() {
     if (!registers_) {
@@ -117,6 +119,30 @@ FeeWindows& InstalledModules::fees() {
     return *fees_;
 }
 
+MaintenanceWindows& InstalledModules::maintenance() {
+    if (!maintenance_) {
+        AppContext& ctx = shell_.ctx;
+        maintenance_ = std::make_unique<MaintenanceWindows>(ctx);
+        MaintenanceWindows& x = *maintenance_;
+        // A restored file may carry another kindergarten's name.
+        x.restore->restored = [&ctx] {
+            Dataset& info = ctx.dm.ADODS_userinfo;
+            guarded(ctx.messages, [&] {
+                info.close();
+                info.open();
+                info.first();
+                ctx.session.setKindergartenName(info.text(QStringLiteral("用户名称")));
+                info.close();
+            });
+        };
+        for (QWidget* w : std::initializer_list<QWidget*>{x.czsz.get(), x.gzrysingle.get(), x.backup.get(),
+                                                          x.selctdirectory.get(), x.restore.get(), x.sjys.get(),
+                                                          x.sjql.get()})
+            shell_.addWindow(w);
+    }
+    return *maintenance_;
+}
+
 void InstalledModules::makeAll() {
     registers();
     children();
@@ -129,6 +155,7 @@ void InstalledModules::makeAll() {
     otherIncome();
     loans();
     fees();
+    maintenance();
 }
 
 std::unique_ptr<InstalledModules> installModules(Shell& shell) {
@@ -173,5 +200,28 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
     shell.addModule(
         QStringLiteral("幼儿收退费"), [p] { return p->fees().yesf->prepare(); },
         [p]() -> QDialog* { return p->fees().yesf.get(); });
+
+    AppContext& ctx = shell.ctx;
+    shell.addModule(
+        QStringLiteral("操作权限"), [p] { return p->maintenance().czsz->prepare(); },
+        [p]() -> QDialog* { return p->maintenance().czsz.get(); });
+    shell.addModule(
+        QStringLiteral("数据备份"),
+        [p, &ctx] {
+            p->maintenance().backup->prepare(ctx.paths.backupFolder());
+            return true;
+        },
+        [p]() -> QDialog* { return p->maintenance().backup.get(); });
+    shell.addModule(
+        QStringLiteral("数据恢复"),
+        [p, &ctx] {
+            p->maintenance().restore->prepare(ctx.paths.backupFolder());
+            return true;
+        },
+        [p]() -> QDialog* { return p->maintenance().restore.get(); });
+    shell.addModule(QStringLiteral("数据压缩"), {}, [p]() -> QDialog* { return p->maintenance().sjys.get(); });
+    shell.addModule(QStringLiteral("数据清理"), {}, [p]() -> QDialog* { return p->maintenance().sjql.get(); });
+    shell.desk().beforeExit = [&ctx] { backup::makeAutomatic(ctx); };
+    shell.login->signInNotes = [&ctx] { backup::tellFailure(ctx); };
     return m;
 }

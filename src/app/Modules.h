@@ -7,6 +7,7 @@
 #include "accounts/OtherIncomeWindows.h"
 #include "accounts/SalaryWindows.h"
 #include "daily/DailyWindows.h"
+#include "maintenance/MaintenanceWindows.h"
 #include "registers/ChildrenWindows.h"
 #include "registers/RegisterWindows.h"
 
@@ -31,6 +32,7 @@ public:
     OtherIncomeWindows& otherIncome();
     LoanWindows& loans();
     FeeWindows& fees();
+    MaintenanceWindows& maintenance();
     // Every group at once (for checks that look at all windows).
     void makeAll();
 
@@ -47,9 +49,11 @@ private:
     std::unique_ptr<OtherIncomeWindows> otherIncome_;
     std::unique_ptr<LoanWindows> loans_;
     std::unique_ptr<FeeWindows> fees_;
+    std::unique_ptr<MaintenanceWindows> maintenance_;
 };
 
 // Puts each module behind the gate; the windows are made when first opened. Joining the run's
 // windows, they get the input-method setting then. The reminders run at the end of the sign-in
-// and from the toolbar.
+// and from the toolbar; the automatic backup joins the exit, and the note of a failed one the
+// sign-in.
 std::unique_ptr<InstalledModules> installModules(Shell& shell);

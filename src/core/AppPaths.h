@@ -17,6 +17,12 @@ public:
     QString appFolder() const { return folder_; }
     QString dataFile() const { return folder_ + QStringLiteral("data/tazuve.ktd"); }
     QString compactWorkFile() const { return folder_ + QStringLiteral("data/tazuve1.ktd"); }
+    // The chosen backup, copied beside the data file and checked there before it takes its place.
+    QString restoreWorkFile() const { return folder_ + QStringLiteral("data/tazuve.ktd.restore"); }
+    // The data file as it was before the last restore, kept until the next one.
+    QString restoreSafetyFile() const { return folder_ + QStringLiteral("data/tazuve-before-restore.ktd"); }
+    // The folder the backup and restore windows offer first.
+    QString backupFolder() const { return folder_ + QStringLiteral("backup"); }
     QString settingsFile() const { return folder_ + QStringLiteral("tazuvell.INI"); }
 
 private:

@@ -25,4 +25,20 @@ bool makePrivateFolder(const QString& path);
 // The mode bits of new files under the process's umask (0666 & ~umask).
 int umaskedMode();
 
+// For copies of whole data files (backup, restore). Each returns an empty text on success, else the
+// reason in the operator's language with the path.
+
+// Makes one folder (its parent must exist) that only its owner may enter; an existing folder is
+// left as it is.
+QString makeFolder(const QString& path);
+// A new, empty file readable by its owner only; an existing file of that name is replaced.
+QString createEmptyPrivate(const QString& path);
+// Forces a file's contents to disk. Never on a file a database connection holds open: closing any
+// descriptor of a file drops the process's locks on it.
+QString syncFile(const QString& path);
+// Copies from into a new owner-only file to (replacing it), forced to disk.
+QString copy(const QString& from, const QString& to);
+// Makes to a second name of from (a hard link), or a copy where the file system has no links.
+QString linkOrCopy(const QString& from, const QString& to);
+
 } // namespace safefile

@@ -134,3 +134,37 @@ Settings::Key Settings::databaseKey() const {
 QString Settings::defaultDatabasePassword() {
     return QStringLiteral("qn52ub39xoke");
 }
+
+QString Settings::autoBackupFolder() const {
+    const QString v = value(QStringLiteral("AutoBackupFolder")).trimmed();
+    return v.isEmpty() ? defaultAutoBackupFolder() : QDir::cleanPath(v);
+}
+
+void Settings::setAutoBackupFolder(const QString& folder) {
+    setValue(QStringLiteral("AutoBackupFolder"), folder);
+}
+
+QString Settings::defaultAutoBackupFolder() {
+    return QDir::homePath() + QStringLiteral("/vtbak");
+}
+
+std::optional<Settings::BackupFailure> Settings::backupFailure() const {
+    const QString reason = value(QStringLiteral("BackupFailedReason"));
+    if (reason.isEmpty()) return std::nullopt;
+    return BackupFailure{value(QStringLiteral("BackupFailedFolder")), reason,
+                         QDateTime::fromString(value(QStringLiteral("BackupFailedAt")), Qt::ISODate)};
+}
+
+void Settings::setBackupFailure(const BackupFailure& failure) {
+    // One line each: a reason of several lines is joined.
+    auto line = [](QString s) { return s.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+    setValue(QStringLiteral("BackupFailedFolder"), line(failure.folder));
+    setValue(QStringLiteral("BackupFailedAt"), failure.when.toString(Qt::ISODate));
+    setValue(QStringLiteral("BackupFailedReason"), line(failure.reason));
+}
+
+void Settings::clearBackupFailure() {
+    if (value(QStringLiteral("BackupFailedReason")).isEmpty()) return;
+    for (const char* k : {"BackupFailedReason", "BackupFailedFolder", "BackupFailedAt"})
+        setValue(QString::fromLatin1(k), QString());
+}

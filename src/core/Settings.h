@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <optional>
 
 // The small settings file beside the program (tazuvell.INI), section "tazuvell". The file is read
 // and written here line by line, so that a value is read exactly as written after its "=" (a key
@@ -34,6 +36,22 @@ public:
     QString databasePassword() const { return databaseKey().key; }
 
     static QString defaultDatabasePassword();
+
+    // Where the dated copy is written when the program ends ("AutoBackupFolder"); a folder "vtbak"
+    // in the user's home unless the settings file names another.
+    QString autoBackupFolder() const;
+    void setAutoBackupFolder(const QString& folder);
+    static QString defaultAutoBackupFolder();
+
+    // An automatic backup that failed, kept until the next sign-in tells the operator.
+    struct BackupFailure {
+        QString folder;
+        QString reason;
+        QDateTime when;
+    };
+    std::optional<BackupFailure> backupFailure() const;
+    void setBackupFailure(const BackupFailure& failure);
+    void clearBackupFailure();
 
 private:
     QString path_;

@@ -290,6 +290,95 @@ void monthAgeFunction(sqlite3_context* c, int, sqlite3_value** args) {
     if (!known) sqlite3_set_auxdata(c, 1, new QDate(day), [](void* p) { delete static_cast<QDate*>(p); });
 }
 
+// Why a whole-file operation failed, in the operator's language.
+QString fileReason(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_FULL:
+        return QStringLiteral("磁盘空间不足");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("无法打开或创建文件");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("没有写入权限");
+    case SQLITE_IOERR:
+        return QStringLiteral("磁盘读写错误");
+    case SQLITE_NOTADB:
+        return QStringLiteral("不是本系统的数据文件，或者不是用本系统的数据库密码加密的");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("文件已损坏");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("文件正被其它程序使用");
+    default:
+        return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    }
+}
+
+[[noreturn]] void failFile(sqlite3* db, int rc) {
+    const QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw DbBusyError(fileReason(db, rc), rc & 0xff, engine);
+    throw DbError(fileReason(db, rc), rc & 0xff, engine);
+}
+
+// Runs sql on a connection of a whole-file operation; a refusal becomes the operator's reason.
+void execFile(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) failFile(db, sqlite3_extended_errcode(db));
+}
+
+// Runs sql with text parameters bound in order (?1, ?2, ...).
+void execBound(sqlite3* db, const char* sql, const QList<QByteArray>& params) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) failFile(db, rc);
+    for (int i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, i + 1, params[i].constData(), int(params[i].size()), SQLITE_TRANSIENT);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) failFile(db, sqlite3_extended_errcode(db));
+}
+
+qint64 scalarInt(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray s = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, s.constData(), int(s.size()), &st, nullptr);
+    if (rc != SQLITE_OK) failFile(db, rc);
+    rc = sqlite3_step(st);
+    const qint64 v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failFile(db, sqlite3_extended_errcode(db));
+    return v;
+}
+
+QHash<QString, qint64> rowCounts(sqlite3* db, const QStringList& tables) {
+    QHash<QString, qint64> out;
+    for (const QString& t : tables) {
+        QString quoted = t;
+        quoted.replace(QLatin1Char(']'), QLatin1String("]]"));
+        out.insert(t, scalarInt(db, QStringLiteral("SELECT count(*) FROM [%1]").arg(quoted)));
+    }
+    return out;
+}
+
+// A connection of its own for a whole-file operation; closes on leaving.
+struct OwnConnection {
+    sqlite3* db = nullptr;
+    ~OwnConnection() {
+        if (db) sqlite3_close_v2(db);
+    }
+};
+
+int progressCallback(void* arg) {
+    const auto* fn = static_cast<const std::function<void()>*>(arg);
+    if (fn && *fn) (*fn)();
+    return 0;
+}
+
 void execRaw(sqlite3* db, const char* sql) {
     char* err = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
@@ -659,6 +748,162 @@ void Database::createFile(const QString& path, const QString& key, const QString
     sqlite3_close_v2(db);
     if (!safefile::replace(tmp, path).isEmpty())
         throw DbError(QStringLiteral("无法写入数据库文件：%1").arg(QDir::toNativeSeparators(path)));
+}
+
+QString Database::journalOf(const QString& path) {
+    return path + QStringLiteral("-journal");
+}
+
+bool Database::removeFile(const QString& path) {
+    for (const QString& f : {journalOf(path), path})
+        if (QFileInfo::exists(f) || QFileInfo(f).isSymLink()) QFile::remove(f);
+    return !QFileInfo::exists(path) && !QFileInfo::exists(journalOf(path));
+}
+
+void Database::backupTo(const QString& path) {
+    sqlite3* src = handle();
+    const QString tmp = path + QStringLiteral(".part");
+    removeFile(tmp);
+    if (const QString err = safefile::createEmptyPrivate(tmp); !err.isEmpty()) throw DbError(err);
+    try {
+        OwnConnection dst;
+        dst.db = openKeyed(tmp, key_, SQLITE_OPEN_READWRITE);
+        // The copy is keyed like the source: an unkeyed destination would be written in plain text.
+        sqlite3_backup* bk = sqlite3_backup_init(dst.db, "main", src, "main");
+        if (!bk) failFile(dst.db, sqlite3_extended_errcode(dst.db));
+        int rc;
+        while ((rc = sqlite3_backup_step(bk, -1)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(20);
+        sqlite3_backup_finish(bk);
+        if (rc != SQLITE_DONE) failFile(dst.db, rc);
+        // The copy must read back with the key as one of ours before it takes the name.
+        if (scalarInt(dst.db, QStringLiteral("PRAGMA application_id")) != kApplicationId)
+            throw DbError(QStringLiteral("备份副本无法读回"));
+        sqlite3_close_v2(dst.db);
+        dst.db = nullptr;
+        QString err = safefile::syncFile(tmp);
+        if (err.isEmpty()) err = safefile::replace(tmp, path);
+        if (!err.isEmpty()) throw DbError(err);
+    } catch (...) {
+        removeFile(tmp);
+        throw;
+    }
+}
+
+FileCheck Database::checkFile(const QString& path, const QString& key, const QStringList& tables) {
+    FileCheck check;
+    const QFileInfo fi(path);
+    if (fi.isDir()) {
+        check.problem = QStringLiteral("“%1”是一个文件夹，不是数据文件").arg(QDir::toNativeSeparators(path));
+        return check;
+    }
+    if (!fi.exists()) {
+        check.problem = QStringLiteral("文件“%1”不存在").arg(QDir::toNativeSeparators(path));
+        return check;
+    }
+    if (!fi.isReadable()) {
+        check.problem = QStringLiteral("没有读取文件“%1”的权限").arg(QDir::toNativeSeparators(path));
+        return check;
+    }
+    if (fi.size() == 0) {
+        check.problem = QStringLiteral("文件是空的");
+        return check;
+    }
+    OwnConnection c;
+    try {
+        c.db = openKeyed(path, key, SQLITE_OPEN_READONLY);
+        // A wrong key, a plain file or no database at all fails on the first read.
+        scalarInt(c.db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DbError& e) {
+        check.problem = e.message();
+        return check;
+    }
+    try {
+        if (scalarInt(c.db, QStringLiteral("PRAGMA application_id")) != kApplicationId) {
+            check.problem = QStringLiteral("不是本系统的数据文件");
+            return check;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(c.db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+            failFile(c.db, sqlite3_extended_errcode(c.db));
+        QStringList answers;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            answers << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) failFile(c.db, sqlite3_extended_errcode(c.db));
+        if (answers != QStringList{QStringLiteral("ok")}) {
+            check.problem = QStringLiteral("文件已损坏（%1）").arg(answers.value(0));
+            return check;
+        }
+        QStringList present;
+        if (sqlite3_prepare_v2(c.db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &st, nullptr) !=
+            SQLITE_OK)
+            failFile(c.db, sqlite3_extended_errcode(c.db));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        QStringList missing;
+        for (const QString& t : tables)
+            if (!present.contains(t)) missing << QStringLiteral("[%1]").arg(t);
+        if (!missing.isEmpty()) {
+            check.problem = QStringLiteral("文件缺少数据表 %1").arg(missing.join(QStringLiteral("、")));
+            return check;
+        }
+        check.rows = rowCounts(c.db, tables);
+    } catch (const DbError&) {
+        // The first page read with the key; a page further on did not.
+        check.problem = QStringLiteral("文件已损坏");
+    }
+    return check;
+}
+
+QHash<QString, qint64> Database::compactFile(const QString& source, const QString& key, const QString& target,
+                                             const QStringList& tables,
+                                             const std::function<void()>& progress) {
+    if (!removeFile(target))
+        throw DbError(QStringLiteral("无法删除旧的压缩文件“%1”").arg(QDir::toNativeSeparators(target)));
+    if (!QFileInfo::exists(source))
+        throw DbError(QStringLiteral("找不到数据库文件：%1").arg(QDir::toNativeSeparators(source)));
+    if (const QString err = safefile::createEmptyPrivate(target); !err.isEmpty()) throw DbError(err);
+    QHash<QString, qint64> rows;
+    try {
+        OwnConnection c;
+        c.db = openKeyed(source, key, SQLITE_OPEN_READWRITE);
+        // The first read rolls back what an interrupted write left in the journal.
+        scalarInt(c.db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        sqlite3_busy_timeout(c.db, 1000);
+        execBound(c.db, "ATTACH DATABASE ?1 AS compact KEY ?2", {QFile::encodeName(target), key.toUtf8()});
+        // Nobody else may hold the file while it is copied: another program's transaction shows here.
+        execFile(c.db, "BEGIN EXCLUSIVE");
+        rows = rowCounts(c.db, tables);
+        const qint64 appId = scalarInt(c.db, QStringLiteral("PRAGMA main.application_id"));
+        const qint64 version = scalarInt(c.db, QStringLiteral("PRAGMA main.user_version"));
+        sqlite3_progress_handler(c.db, 2000, progress ? &progressCallback : nullptr,
+                                 const_cast<std::function<void()>*>(&progress));
+        execFile(c.db, "SELECT sqlcipher_export('compact')");
+        sqlite3_progress_handler(c.db, 0, nullptr, nullptr);
+        execFile(c.db, QStringLiteral("PRAGMA compact.application_id=%1; PRAGMA compact.user_version=%2;")
+                           .arg(appId)
+                           .arg(version)
+                           .toUtf8()
+                           .constData());
+        execFile(c.db, "COMMIT");
+        execFile(c.db, "DETACH DATABASE compact");
+        sqlite3_close_v2(c.db);
+        c.db = nullptr;
+        if (const QString err = safefile::syncFile(target); !err.isEmpty()) throw DbError(err);
+    } catch (...) {
+        removeFile(target);
+        throw;
+    }
+    return rows;
+}
+
+void Database::settle(const QString& path, const QString& key) {
+    OwnConnection c;
+    c.db = openKeyed(path, key, SQLITE_OPEN_READWRITE);
+    scalarInt(c.db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
 }
 
 // --- Transaction ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -26,6 +27,15 @@ constexpr int kApplicationId = 0x545A5645;
 constexpr int kSchemaVersion = 1;
 
 class Database;
+
+// What checking a database file on its own found.
+struct FileCheck {
+    // Empty when the file is sound; otherwise why it is refused, in the operator's language.
+    QString problem;
+    // Rows of each table asked for.
+    QHash<QString, qint64> rows;
+    bool ok() const { return problem.isEmpty(); }
+};
 
 // A prepared statement for reuse in loops (bind, step, reset).
 class Statement {
@@ -95,7 +105,38 @@ public:
     bool inTransaction() const;
 
     // Creates a new keyed file with the given statements run in one transaction; refuses to overwrite.
+    // The file is readable by its owner only.
     static void createFile(const QString& path, const QString& key, const QStringList& statements);
+
+    // --- The file as a whole. Nothing copies the data file with ordinary file calls while a
+    // connection holds it: closing any descriptor of it would drop the engine's locks.
+
+    // Writes a copy of the open database to path through the engine's backup facility, keyed with
+    // this connection's key: under a temporary name in the same folder, forced to disk, then
+    // renamed into place (owner-only). path is untouched when anything fails. Throws DbError.
+    void backupTo(const QString& path);
+
+    // Opens path on its own, read-only, with key, and checks it: it reads with the key, the
+    // integrity check answers exactly "ok", it carries our application id and holds every table
+    // named; counts the rows of those tables. Never throws.
+    static FileCheck checkFile(const QString& path, const QString& key, const QStringList& tables);
+
+    // Writes a compact copy of source into target with the engine's export (any earlier target is
+    // removed first), holding source under an exclusive lock while it reads: a file held by another
+    // connection or program gives DbBusyError. The copy gets source's application id and version
+    // and is forced to disk. progress is called now and then while the copy is written. Returns the
+    // rows of each of tables in source, read under the same lock. Throws DbError.
+    static QHash<QString, qint64> compactFile(const QString& source, const QString& key,
+                                              const QString& target, const QStringList& tables,
+                                              const std::function<void()>& progress = {});
+
+    // Rolls back what an interrupted write left in the journal beside path (reading the file once
+    // with its key does that). Throws DbError when the file cannot be read.
+    static void settle(const QString& path, const QString& key);
+    // The journal the engine keeps beside a file while it writes.
+    static QString journalOf(const QString& path);
+    // Removes a database file and its journal; true when neither is left.
+    static bool removeFile(const QString& path);
 
     [[noreturn]] void fail() const;
 

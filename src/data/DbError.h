@@ -22,3 +22,9 @@ private:
     int code_;
     QString detail_;
 };
+
+// The file is held by another connection or program (the engine's locks say so).
+class DbBusyError : public DbError {
+public:
+    using DbError::DbError;
+};

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace schema {
 
@@ -115,6 +116,17 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
     for (const catalogue::Function& f : catalogue::functions())
         s << QStringLiteral("INSERT INTO [操作权限集合表] VALUES ('%1', '%2');").arg(f.category, f.name);
     return s;
+}
+
+QStringList tableNames() {
+    static const QStringList names = [] {
+        QStringList out;
+        static const QRegularExpression re(QStringLiteral("^CREATE TABLE \\[([^\\]]+)\\]"));
+        for (const QString& s : newDatabaseStatements(QString()))
+            if (const auto m = re.match(s); m.hasMatch()) out << m.captured(1);
+        return out;
+    }();
+    return names;
 }
 
 void createNewDatabase(const QString& path, const QString& key) {

@@ -9,6 +9,9 @@ namespace schema {
 // [用户信息] and [提醒设置], the rights catalogue, and the super user with its initial password.
 QStringList newDatabaseStatements(const QString& superUserPasswordHash);
 
+// The 21 tables of every database, in the order they are made.
+QStringList tableNames();
+
 QString superUserName();
 QString initialSuperUserPassword();
 

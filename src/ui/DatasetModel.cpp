@@ -35,9 +35,21 @@ QString DatasetModel::displayText(const QVariant& v) {
     return v.toString();
 }
 
+void DatasetModel::setCheckColumn(const QString& name) {
+    beginResetModel();
+    checkColumn_ = name;
+    endResetModel();
+}
+
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= columns_) return {};
     const QVariant v = ds_.value(index.row(), index.column());
+    if (!checkColumn_.isEmpty() && ds_.fieldName(index.column()) == checkColumn_) {
+        if (role == Qt::CheckStateRole) return !v.isNull() && v.toBool() ? Qt::Checked : Qt::Unchecked;
+        if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+        if (role == Qt::EditRole) return v;
+        return {};
+    }
     if (role == Qt::DisplayRole) return displayText(v);
     if (role == Qt::EditRole) return v;
     if (role == Qt::TextAlignmentRole) {

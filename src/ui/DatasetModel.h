@@ -19,8 +19,12 @@ public:
     // The text a grid shows for a value (money 0.00, dates yyyy-mm-dd, yes/no as 是/否).
     static QString displayText(const QVariant& v);
 
+    // A yes/no column shown as a check box (ticked for yes) instead of text.
+    void setCheckColumn(const QString& name);
+
 private:
     void reset();
     Dataset& ds_;
     int columns_ = 0;
+    QString checkColumn_;
 };

@@ -4,6 +4,7 @@
 #include "ui/DatasetModel.h"
 
 #include <QEvent>
+#include <QApplication>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -14,6 +15,10 @@ class ListGridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (const QVariant check = index.data(Qt::CheckStateRole); check.isValid()) {
+            paintCheck(p, option, check.toInt() == Qt::Checked);
+            return;
+        }
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
         if (opt.state & QStyle::State_Selected) {
@@ -29,6 +34,26 @@ public:
         p->setPen(QColor(255, 150, 50));
         p->drawLine(opt.rect.bottomLeft(), opt.rect.bottomRight());
         p->drawLine(opt.rect.topRight(), opt.rect.bottomRight());
+        p->restore();
+    }
+
+private:
+    // A check box in the middle of the cell, on the same colours as the text cells.
+    static void paintCheck(QPainter* p, const QStyleOptionViewItem& option, bool checked) {
+        const bool selected = option.state & QStyle::State_Selected;
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        if (selected) p->fillRect(option.rect, QColor(50, 255, 50));
+        QStyleOptionButton box;
+        const int w = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, option.widget);
+        const int h = style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, option.widget);
+        box.rect = QRect(option.rect.center() - QPoint(w / 2, h / 2), QSize(w, h));
+        box.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, p, option.widget);
+        if (selected) return;
+        p->save();
+        p->setPen(QColor(255, 150, 50));
+        p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        p->drawLine(option.rect.topRight(), option.rect.bottomRight());
         p->restore();
     }
 };
@@ -82,6 +107,10 @@ int ListGrid::titleWidth(const QString& name) {
 void ListGrid::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange) titleWidths_.clear();
     QTableView::changeEvent(e);
+}
+
+void ListGrid::setCheckColumn(const QString& name) {
+    model_->setCheckColumn(name);
 }
 
 QList<int> ListGrid::visibleColumns() const {

@@ -21,6 +21,8 @@ public:
     // Column set-up after the dataset is opened: hides the named columns ("编号" always) and sets widths
     // (px).
     void setUpColumns(const QStringList& hidden = {}, const QHash<QString, int>& widths = {});
+    // A yes/no column shown as a check box, ticked for yes.
+    void setCheckColumn(const QString& name);
     // Columns shown, in order: (dataset column index, title).
     QList<int> visibleColumns() const;
 

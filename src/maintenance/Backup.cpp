@@ -1,0 +1,95 @@
+#include "maintenance/Backup.h"
+
+#include "core/SafeFile.h"
+#include "data/DbError.h"
+#include "ui/AppContext.h"
+
+#include <QDir>
+
+namespace backup {
+
+QString manualTarget(const QString& folder) {
+    return folder + QStringLiteral("/tazuve.ktb");
+}
+
+QString automaticName(const QDate& day) {
+    return QStringLiteral("tazuve") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".ktb");
+}
+
+namespace {
+
+// The copy goes through the shared connection when it is open; otherwise through one of its own.
+void copyData(AppContext& ctx, const QString& target) {
+    if (ctx.dm.mainADOC.isOpen()) {
+        ctx.dm.mainADOC.backupTo(target);
+        return;
+    }
+    Database own;
+    own.setFile(ctx.paths.dataFile());
+    own.setKey(ctx.settings.databasePassword());
+    own.open();
+    own.backupTo(target);
+}
+
+QString writeInto(AppContext& ctx, const QString& folder, const QString& target) {
+    if (folder.trimmed().isEmpty()) return QStringLiteral("没有指定备份文件夹");
+    if (const QString err = safefile::makeFolder(folder); !err.isEmpty())
+        return QStringLiteral("无法创建备份文件夹：%1").arg(err);
+    try {
+        copyData(ctx, target);
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+QString makeManual(AppContext& ctx, const QString& folder) {
+    return writeInto(ctx, folder, manualTarget(folder));
+}
+
+QDate createdOn(const QFileInfo& file) {
+    QDateTime t = file.birthTime();
+    if (!t.isValid()) t = file.lastModified();
+    return t.toUTC().date();
+}
+
+bool expired(const QDate& created, const QDate& today) {
+    return today.addDays(-15) > created;
+}
+
+void applyRetention(const QString& folder, const QDate& today) {
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.ktb")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& f : files)
+        if (expired(createdOn(f), today)) QFile::remove(f.absoluteFilePath());
+}
+
+QString makeAutomatic(AppContext& ctx) {
+    const QString folder = ctx.settings.autoBackupFolder();
+    const QDate today = ctx.today();
+    const QString reason = writeInto(ctx, folder, folder + QLatin1Char('/') + automaticName(today));
+    if (!reason.isEmpty()) {
+        ctx.settings.setBackupFailure({folder, reason, ctx.clock.now()});
+        return reason;
+    }
+    applyRetention(folder, today);
+    return {};
+}
+
+void tellFailure(AppContext& ctx) {
+    const auto failure = ctx.settings.backupFailure();
+    if (!failure) return;
+    ctx.settings.clearBackupFailure();
+    QString when;
+    if (failure->when.isValid())
+        when = QStringLiteral("（%1）").arg(failure->when.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    ctx.messages.warning(
+        QStringLiteral("提示信息"),
+        QStringLiteral("上次退出系统%1时，自动备份没有成功，那一次没有留下备份。\n"
+                       "备份文件夹：%2\n原因：%3\n请检查备份文件夹，或者用“数据备份”另做一份备份。")
+            .arg(when, QDir::toNativeSeparators(failure->folder), failure->reason));
+}
+
+} // namespace backup

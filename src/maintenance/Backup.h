@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QFileInfo>
+#include <QString>
+
+struct AppContext;
+
+// Copies of the data file: the manual backup into a chosen folder, the dated automatic backup
+// when the program ends, with its retention, and the note of a failed automatic backup.
+namespace backup {
+
+// "tazuve.ktb" in folder (as typed): always this name, so a second backup replaces the first.
+QString manualTarget(const QString& folder);
+// "tazuve" + yymmdd + ".ktb": one file per day.
+QString automaticName(const QDate& day);
+
+// Writes the manual backup; empty on success, otherwise the reason. A folder that does not exist
+// is made (one level), owner-only.
+QString makeManual(AppContext& ctx, const QString& folder);
+
+// The calendar day (UTC) a backup file was created, as the file system records it; the day it
+// was last written where the file system keeps no creation time.
+QDate createdOn(const QFileInfo& file);
+// A copy created before today − 15 days goes: on 20 March those of 4 March and before.
+bool expired(const QDate& created, const QDate& today);
+// Deletes every expired "*.ktb" file of folder (not folders); files it cannot delete stay, silently.
+void applyRetention(const QString& folder, const QDate& today);
+
+// The automatic backup at the end of the run: the dated copy in the settings' folder (made when
+// missing, one level), then the retention. Shows nothing; a failure is kept in the settings for
+// the next sign-in. Returns the reason of a failure (empty on success).
+QString makeAutomatic(AppContext& ctx);
+
+// At sign-in: tells a failed automatic backup once (folder and reason), then forgets it.
+void tellFailure(AppContext& ctx);
+
+} // namespace backup

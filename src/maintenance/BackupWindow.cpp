@@ -1,0 +1,51 @@
+#include "maintenance/BackupWindow.h"
+
+#include "maintenance/Backup.h"
+#include "maintenance/FileBoxWindow.h"
+#include "maintenance/FolderChooser.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+
+TbackupForm::TbackupForm(AppContext& ctx, TselctdirectoryForm& chooser, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), chooser_(chooser) {
+    setObjectName(QStringLiteral("TbackupForm"));
+    setWindowTitle(QStringLiteral("数据备份"));
+    Edit1 = new QLineEdit(this);
+    BitBtn2 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("选择路径"), this);
+    BitBtn1 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("备份"), this);
+    BitBtn3 =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
+    fileboxwindow::build(this, QStringLiteral("备份路径"), Edit1, BitBtn2, BitBtn1, BitBtn3);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
+}
+
+void TbackupForm::prepare(const QString& folder) {
+    Edit1->setText(folder);
+}
+
+void TbackupForm::BitBtn1Click() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString failure = backup::makeManual(ctx_, Edit1->text());
+    QApplication::restoreOverrideCursor();
+    if (!failure.isEmpty()) {
+        ctx_.messages.hint(QStringLiteral("备份失败：%1。").arg(failure));
+        Edit1->setFocus();
+        return;
+    }
+    ctx_.messages.success(QStringLiteral("恭喜，您已经备份数据成功！"));
+    accept();
+}
+
+void TbackupForm::BitBtn2Click() {
+    chooser_.prepare(Edit1->text());
+    if (ctx_.modal.exec(chooser_) != QDialog::Accepted) return;
+    const QString folder = chooser_.selectedFolder();
+    if (!folder.isEmpty()) Edit1->setText(folder);
+}

@@ -1,0 +1,41 @@
+#include "maintenance/CleanupWindow.h"
+
+#include "maintenance/Cleanup.h"
+#include "maintenance/NoteWindow.h"
+#include "maintenance/ProgressWindow.h"
+#include "ui/Guard.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+
+TsjqlForm::TsjqlForm(AppContext& ctx, TysgcForm& progress, QWidget* parent)
+    : QDialog(parent), ctx_(ctx), progress_(progress) {
+    setObjectName(QStringLiteral("TsjqlForm"));
+    setWindowTitle(QStringLiteral("数据清理"));
+    Memo1 = new QPlainTextEdit(this);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("开始清理"), this);
+    notewindow::build(
+        this, Memo1,
+        QStringLiteral("系统数据只能清理一次，请慎重使用本功能。本功能清除学生档案、体检情况、教工档案、介绍"
+                       "人信息以及所有财务收支记录，系统各项基本档案各项数据不在清理范围，继续保留。如需清除"
+                       "请用户自行删除。"),
+        BitBtn1);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+}
+
+void TsjqlForm::BitBtn1Click() {
+    progress_.showWith(QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"));
+    const bool done = guarded(ctx_.messages, [this] {
+        try {
+            cleanup::run(ctx_.dm);
+        } catch (...) {
+            progress_.hide();
+            throw;
+        }
+    });
+    progress_.hide();
+    if (!done) return;
+    ctx_.messages.success(QStringLiteral("数据清理完毕！"));
+    close();
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ui/AppContext.h"
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+class TysgcForm;
+
+// Cleanup of the children, staff, introducers and every business record, started by its one
+// button without a further question.
+class TsjqlForm : public QDialog {
+    Q_OBJECT
+public:
+    TsjqlForm(AppContext& ctx, TysgcForm& progress, QWidget* parent = nullptr);
+
+    QPlainTextEdit* Memo1;
+    QPushButton* BitBtn1;
+
+    void BitBtn1Click();
+
+private:
+    AppContext& ctx_;
+    TysgcForm& progress_;
+};

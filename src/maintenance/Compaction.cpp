@@ -1,0 +1,78 @@
+#include "maintenance/Compaction.h"
+
+#include "core/SafeFile.h"
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "ui/AppContext.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace compaction {
+
+QString failedMessage() {
+    return QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。");
+}
+
+namespace {
+
+QString reopen(AppContext& ctx) {
+    try {
+        ctx.dm.openDatabase(ctx.paths.dataFile(), ctx.settings.databasePassword());
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+Outcome failed(AppContext& ctx, const QString& reason) {
+    const QString reopened = reopen(ctx);
+    return {Outcome::Kind::Failed, reopened.isEmpty() ? reason : reason + QLatin1Char('\n') + reopened};
+}
+
+} // namespace
+
+Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep) {
+    auto step = [&](Step s) {
+        if (onStep) onStep(s);
+    };
+    const QString data = ctx.paths.dataFile();
+    const QString work = ctx.paths.compactWorkFile();
+    const QString key = ctx.settings.databasePassword();
+    const QStringList tables = schema::tableNames();
+    ctx.dm.closeDatabase();
+
+    if (!Database::removeFile(work))
+        return failed(ctx, QStringLiteral("无法删除上次留下的文件 %1").arg(QFileInfo(work).fileName()));
+    step(Step::LeftoverRemoved);
+
+    QHash<QString, qint64> rows;
+    try {
+        rows = Database::compactFile(data, key, work, tables, [&] { step(Step::Exporting); });
+    } catch (const DbBusyError&) {
+        reopen(ctx);
+        return {Outcome::Kind::Busy, {}};
+    } catch (const DbError& e) {
+        return failed(ctx, e.message());
+    }
+    step(Step::Exported);
+
+    const FileCheck check = Database::checkFile(work, key, tables);
+    if (!check.ok() || check.rows != rows) {
+        Database::removeFile(work);
+        return failed(ctx, check.ok() ? QStringLiteral("压缩后的副本与数据文件的记录数不同") : check.problem);
+    }
+    step(Step::Checked);
+
+    // The data file's journal was rolled back when the copy was read; whatever is still there is
+    // no hot journal and must not meet the new file.
+    QFile::remove(Database::journalOf(data));
+    if (const QString err = safefile::replace(work, data); !err.isEmpty()) return failed(ctx, err);
+    step(Step::Swapped);
+
+    if (const QString err = reopen(ctx); !err.isEmpty()) return {Outcome::Kind::Failed, err};
+    step(Step::Reopened);
+    return {};
+}
+
+} // namespace compaction

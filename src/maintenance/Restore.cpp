@@ -1,0 +1,97 @@
+#include "maintenance/Restore.h"
+
+#include "core/SafeFile.h"
+#include "data/DbError.h"
+#include "data/Schema.h"
+#include "ui/AppContext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace restore {
+
+namespace {
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    return fa.exists() && fb.exists() && fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+QString reopen(AppContext& ctx) {
+    try {
+        ctx.dm.openDatabase(ctx.paths.dataFile(), ctx.settings.databasePassword());
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace
+
+QString fromFile(AppContext& ctx, const QString& source) {
+    const QString live = ctx.paths.dataFile();
+    const QString work = ctx.paths.restoreWorkFile();
+    const QString safety = ctx.paths.restoreSafetyFile();
+    const QString key = ctx.settings.databasePassword();
+    const QFileInfo chosen(source);
+    if (chosen.isDir())
+        return QStringLiteral("“%1”是一个文件夹，请选择一个备份文件").arg(QDir::toNativeSeparators(source));
+    if (!chosen.exists()) return QStringLiteral("文件“%1”不存在").arg(QDir::toNativeSeparators(source));
+    // The data file in use is never read by hand: that would drop the engine's locks on it.
+    if (sameFile(source, live)) return QStringLiteral("这是正在使用的数据文件本身，请选择一个备份文件");
+
+    // What is checked is exactly what will take the data file's place.
+    Database::removeFile(work);
+    if (const QString err = safefile::copy(source, work); !err.isEmpty())
+        return QStringLiteral("无法复制备份文件：%1").arg(err);
+    const FileCheck check = Database::checkFile(work, key, schema::tableNames());
+    if (!check.ok()) {
+        Database::removeFile(work);
+        return check.problem;
+    }
+
+    ctx.dm.closeDatabase();
+    // A journal an interrupted write left beside the data file belongs to the old file: it is
+    // rolled back into it, or goes with it to the safety copy, never onto the restored file.
+    if (QFileInfo::exists(Database::journalOf(live))) {
+        try {
+            Database::settle(live, key);
+        } catch (const DbError&) {
+        }
+    }
+    QFile::remove(Database::journalOf(safety));
+    if (QFileInfo::exists(Database::journalOf(live)))
+        QFile::rename(Database::journalOf(live), Database::journalOf(safety));
+
+    QString err;
+    if (QFileInfo::exists(live)) {
+        const QString part = safety + QStringLiteral(".part");
+        err = safefile::linkOrCopy(live, part);
+        if (err.isEmpty()) err = safefile::replace(part, safety);
+        if (!err.isEmpty()) {
+            QFile::remove(part);
+            Database::removeFile(work);
+            const QString reopened = reopen(ctx);
+            return QStringLiteral("无法保留原数据文件：%1")
+                .arg(reopened.isEmpty() ? err : err + QLatin1Char('\n') + reopened);
+        }
+    }
+    err = safefile::replace(work, live);
+    if (!err.isEmpty()) {
+        Database::removeFile(work);
+        const QString reopened = reopen(ctx);
+        return QStringLiteral("无法替换数据文件：%1")
+            .arg(reopened.isEmpty() ? err : err + QLatin1Char('\n') + reopened);
+    }
+    if (const QString reopened = reopen(ctx); !reopened.isEmpty()) {
+        // Should never happen after the check; the previous file goes back so the run can go on.
+        const QString part = live + QStringLiteral(".part");
+        if (safefile::linkOrCopy(safety, part).isEmpty() && safefile::replace(part, live).isEmpty())
+            reopen(ctx);
+        return QStringLiteral("恢复后的数据文件无法打开：%1").arg(reopened);
+    }
+    return {};
+}
+
+} // namespace restore
