@@ -1,0 +1,109 @@
+#pragma once
+
+#include "TestApp.h"
+
+#include "core/Money.h"
+#include "core/PasswordHash.h"
+#include "data/Catalogue.h"
+#include "data/Schema.h"
+#include "maintenance/MaintenanceWindows.h"
+#include "ui/ListGrid.h"
+
+#include <QFile>
+#include <QTest>
+#include <sys/stat.h>
+
+// A temporary installation with the maintenance windows created as the start-up creates them.
+struct Maint {
+    explicit Maint(QDate today = QDate(2024, 5, 17)) : t(today), w(*t.ctx) {}
+
+    // An operator with every catalogue right (all withdrawn unless granted), as the window makes them.
+    void addOperator(const QString& name, const QStringList& granted = {}) {
+        // One hash for every operator of the tests: hashing is slow on purpose.
+        static const QString hash = password::hash(QStringLiteral("1"));
+        Transaction tr(t.dm.mainADOC);
+        t.insert(QStringLiteral("操作人员"),
+                 {{QStringLiteral("操作人员"), name}, {QStringLiteral("操作密码"), hash}});
+        for (const auto& e : catalogue::functions())
+            t.insert(QStringLiteral("工作人员操作权限"),
+                     {{QStringLiteral("操作人员"), name},
+                      {QStringLiteral("系统功能类别"), e.category},
+                      {QStringLiteral("系统功能名称"), e.name},
+                      {QStringLiteral("操作权限"), granted.contains(e.name)}});
+        tr.commit();
+    }
+    // The functions an operator may use, as stored.
+    QStringList granted(const QString& name) {
+        QStringList out;
+        for (const auto& r :
+             t.dm.mainADOC
+                 .select(
+                     QStringLiteral("select [系统功能名称] from [工作人员操作权限] where [操作人员]=:n and "
+                                    "[操作权限]=1"),
+                     {{QStringLiteral("n"), name}})
+                 .rows)
+            out << r.value(0).toString();
+        return out;
+    }
+    // Every row of every table, as text: the whole content of the database.
+    QStringList content() { return contentOf(t.dm.mainADOC); }
+    static QStringList contentOf(Database& db) {
+        QStringList out;
+        for (const QString& table : schema::tableNames())
+            for (const auto& row : db.select(QStringLiteral("select * from [%1]").arg(table)).rows) {
+                QStringList cells;
+                for (const QVariant& v : row)
+                    cells << (v.isNull() ? QStringLiteral("∅") : v.toString());
+                out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+            }
+        return out;
+    }
+    // Some rows in the registers and books.
+    void fill(int children = 3) {
+        Transaction tr(t.dm.mainADOC);
+        t.insert(QStringLiteral("班级"), {{QStringLiteral("班级名称"), QStringLiteral("大班")}});
+        for (int i = 0; i < children; ++i)
+            t.insert(QStringLiteral("学生档案"), {{QStringLiteral("姓名"), QStringLiteral("幼儿%1").arg(i)},
+                                                  {QStringLiteral("班级名称"), QStringLiteral("大班")}});
+        t.insert(QStringLiteral("幼儿收退费"),
+                 {{QStringLiteral("日期"), QDate(2024, 5, 2)},
+                  {QStringLiteral("学生姓名"), QStringLiteral("幼儿0")},
+                  {QStringLiteral("合计金额"), QVariant::fromValue(Money::fromCents(123456))}});
+        tr.commit();
+    }
+
+    TestApp t;
+    MaintenanceWindows w;
+};
+
+inline QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+inline int modeOf(const QString& path) {
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Clicks the cell of row in the grid's column of that name, as the mouse does.
+inline void clickCell(ListGrid* grid, int row, const QString& column) {
+    const int c = grid->dataset().fieldIndex(column);
+    QVERIFY2(c >= 0, qPrintable(column));
+    const QModelIndex i = grid->model()->index(row, c);
+    QVERIFY(i.isValid());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(i).center());
+}
+
+// Sets the umask for the life of the object.
+struct Umask {
+    explicit Umask(mode_t m) : old(::umask(m)) {}
+    ~Umask() { ::umask(old); }
+    mode_t old;
+};
