@@ -59,22 +59,23 @@ bool expired(const QDate& created, const QDate& today) {
     return today.addDays(-15) > created;
 }
 
-void applyRetention(const QString& folder, const QDate& today) {
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.ktb")}, QDir::Files | QDir::Hidden);
+void applyRetention(const QString& folder, const QDate& today, const QString& keep) {
+    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.ktb")}, QDir::Files | QDir::Hidden);
+    const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).absoluteFilePath();
     for (const QFileInfo& f : files)
-        if (expired(createdOn(f), today)) QFile::remove(f.absoluteFilePath());
+        if (f.absoluteFilePath() != kept && expired(createdOn(f), today)) QFile::remove(f.absoluteFilePath());
 }
 
 QString makeAutomatic(AppContext& ctx) {
     const QString folder = ctx.settings.autoBackupFolder();
     const QDate today = ctx.today();
-    const QString reason = writeInto(ctx, folder, folder + QLatin1Char('/') + automaticName(today));
+    const QString target = folder + QLatin1Char('/') + automaticName(today);
+    const QString reason = writeInto(ctx, folder, target);
     if (!reason.isEmpty()) {
         ctx.settings.setBackupFailure({folder, reason, ctx.clock.now()});
         return reason;
     }
-    applyRetention(folder, today);
+    applyRetention(folder, today, target);
     return {};
 }
 

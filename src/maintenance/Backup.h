@@ -24,8 +24,9 @@ QString makeManual(AppContext& ctx, const QString& folder);
 QDate createdOn(const QFileInfo& file);
 // A copy created before today − 15 days goes: on 20 March those of 4 March and before.
 bool expired(const QDate& created, const QDate& today);
-// Deletes every expired "*.ktb" file of folder (not folders); files it cannot delete stay, silently.
-void applyRetention(const QString& folder, const QDate& today);
+// Deletes every expired "*.ktb" file of folder (not folders) but keep, the copy just made;
+// files it cannot delete stay, silently.
+void applyRetention(const QString& folder, const QDate& today, const QString& keep = {});
 
 // The automatic backup at the end of the run: the dated copy in the settings' folder (made when
 // missing, one level), then the retention. Shows nothing; a failure is kept in the settings for

@@ -1,0 +1,201 @@
+#include "MaintenanceFixture.h"
+#include "TestMain.h"
+
+#include "core/Settings.h"
+#include "maintenance/Backup.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+// A backup is ours when it opens on its own with the database key and passes every check.
+FileCheck checked(const QString& path) {
+    return Database::checkFile(path, Settings::defaultDatabasePassword(), schema::tableNames());
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+} // namespace
+
+class BackupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void twoBackupsIntoOneFolderLeaveTheLaterCopy() {
+        Umask open(0);
+        Maint m;
+        m.fill(3);
+        const QString folder = m.t.folder() + "backup";
+        TbackupForm& f = *m.w.backup;
+        QCOMPARE(f.windowTitle(), QStringLiteral("数据备份"));
+        for (int round = 0; round < 2; ++round) {
+            if (round == 1) m.fill(1);
+            f.prepare(folder);
+            bool closed = false;
+            m.t.modal.then([&](QDialog& d) {
+                f.BitBtn1->click();
+                closed = !d.isVisible() && d.result() == QDialog::Accepted;
+            });
+            m.t.modal.exec(f);
+            QVERIFY(closed);
+            QCOMPARE(m.t.messages.lastTitle(), QStringLiteral("提示信息"));
+            QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经备份数据成功！"));
+        }
+        QCOMPARE(entries(folder), QStringList{"tazuve.ktb"});
+        const FileCheck c = checked(folder + "/tazuve.ktb");
+        QVERIFY2(c.ok(), qPrintable(c.problem));
+        QCOMPARE(c.rows.value("学生档案"), 4);
+        QCOMPARE(c.rows.value("班级"), 2);
+        // Encrypted like the data file, and the owner's only whatever the umask.
+        QVERIFY(!fileBytes(folder + "/tazuve.ktb").startsWith("SQLite format 3"));
+        QCOMPARE(modeOf(folder + "/tazuve.ktb"), 0600);
+        QCOMPARE(modeOf(folder), 0700);
+        // The connection stayed open throughout.
+        QVERIFY(m.t.dm.mainADOC.isOpen());
+        QCOMPARE(m.t.count("学生档案"), 4);
+    }
+
+    void aFolderThatCannotBeMadeIsTold() {
+        Maint m;
+        const QString folder = m.t.folder() + "no/such/folder";
+        TbackupForm& f = *m.w.backup;
+        f.prepare(folder);
+        bool open = false;
+        m.t.modal.then([&](QDialog& d) {
+            f.BitBtn1->click();
+            open = d.isVisible();
+        });
+        m.t.modal.exec(f);
+        QVERIFY(open);
+        QCOMPARE(m.t.messages.log.size(), 1);
+        QCOMPARE(m.t.messages.log[0].kind, QStringLiteral("error"));
+        QVERIFY2(m.t.messages.lastText().startsWith("备份失败："), qPrintable(m.t.messages.lastText()));
+        QVERIFY(m.t.messages.lastText().contains("no/such/folder"));
+        QVERIFY(!QFileInfo::exists(m.t.folder() + "no"));
+    }
+
+    void folderChooserFillsTheBoxOrLeavesIt() {
+        Maint m;
+        const QString start = m.t.folder() + "backup";
+        const QString chosen = m.t.folder() + "data";
+        TbackupForm& f = *m.w.backup;
+        f.prepare(start);
+        QString chooserTitle;
+        m.t.modal.then([&](QDialog&) {
+            f.BitBtn2->click(); // 确定
+            QCOMPARE(f.Edit1->text(), chosen);
+            f.BitBtn2->click(); // 取消
+            QCOMPARE(f.Edit1->text(), chosen);
+            f.reject();
+        });
+        m.t.modal.then([&](QDialog& d) {
+            auto& c = static_cast<TselctdirectoryForm&>(d);
+            chooserTitle = d.windowTitle();
+            c.selectFolder(chosen);
+            c.BitBtn1->click();
+        });
+        m.t.modal.then([&](QDialog& d) {
+            auto& c = static_cast<TselctdirectoryForm&>(d);
+            c.selectFolder(m.t.folder());
+            c.BitBtn2->click();
+        });
+        m.t.modal.exec(f);
+        QCOMPARE(chooserTitle, QStringLiteral("硬盘备份路径选择"));
+        QCOMPARE(m.t.modal.shown, QStringList({"TbackupForm", "TselctdirectoryForm", "TselctdirectoryForm"}));
+    }
+
+    void automaticBackupOneFilePerDay() {
+        Umask open(0);
+        Maint m(QDate(2024, 3, 15));
+        m.fill(1);
+        const QString folder = m.t.ctx->settings.autoBackupFolder();
+        QVERIFY(!QFileInfo::exists(folder));
+        QCOMPARE(backup::makeAutomatic(*m.t.ctx), QString());
+        m.fill(1);
+        QCOMPARE(backup::makeAutomatic(*m.t.ctx), QString());
+        QCOMPARE(entries(folder), QStringList{"tazuve240315.ktb"});
+        QCOMPARE(checked(folder + "/tazuve240315.ktb").rows.value("学生档案"), 2);
+        QCOMPARE(modeOf(folder), 0700);
+        QCOMPARE(modeOf(folder + "/tazuve240315.ktb"), 0600);
+        QVERIFY(m.t.messages.log.isEmpty());
+        QVERIFY(!m.t.ctx->settings.backupFailure());
+    }
+
+    void expiry_data() {
+        QTest::addColumn<QDate>("created");
+        QTest::addColumn<bool>("expired");
+        // Today is 20 March: today − 15 days is 5 March.
+        QTest::newRow("4 March") << QDate(2024, 3, 4) << true;
+        QTest::newRow("5 March") << QDate(2024, 3, 5) << false;
+        QTest::newRow("today") << QDate(2024, 3, 20) << false;
+        QTest::newRow("last year") << QDate(2023, 3, 20) << true;
+    }
+    void expiry() {
+        QFETCH(QDate, created);
+        QFETCH(bool, expired);
+        QCOMPARE(backup::expired(created, QDate(2024, 3, 20)), expired);
+    }
+
+    // The files are made now; the Clock moves today 15 and 16 days past their creation day.
+    void retentionKeepsFifteenDaysAndDeletesSixteen() {
+        Maint m;
+        const QString folder = m.t.ctx->settings.autoBackupFolder();
+        QVERIFY(QDir().mkpath(folder + "/sub.ktb"));
+        for (const char* name : {"tazuve240101.ktb", "mine.ktb", "old-looking.ktb", "notes.txt"})
+            writeBytes(folder + "/" + name, "x");
+        // A copy put there by hand with an old modification time was still created today.
+        QFile old(folder + "/old-looking.ktb");
+        QVERIFY(old.open(QIODevice::ReadWrite));
+        QVERIFY(
+            old.setFileTime(QDateTime::currentDateTimeUtc().addDays(-40), QFileDevice::FileModificationTime));
+        old.close();
+        const QDate created = backup::createdOn(QFileInfo(folder + "/mine.ktb"));
+        QCOMPARE(created, QDateTime::currentDateTimeUtc().date());
+
+        m.t.clock.setToday(created.addDays(15));
+        QCOMPARE(backup::makeAutomatic(*m.t.ctx), QString());
+        const QString day15 = backup::automaticName(created.addDays(15));
+        QStringList kept{"mine.ktb", "notes.txt", "old-looking.ktb", "sub.ktb", day15, "tazuve240101.ktb"};
+        kept.sort();
+        QCOMPARE(entries(folder), kept);
+
+        m.t.clock.setToday(created.addDays(16));
+        QCOMPARE(backup::makeAutomatic(*m.t.ctx), QString());
+        // day15's copy was created today too; the copy just made always stays.
+        QCOMPARE(entries(folder),
+                 QStringList({"notes.txt", "sub.ktb", backup::automaticName(created.addDays(16))}));
+        QVERIFY(m.t.messages.log.isEmpty());
+    }
+
+    void aFailedAutomaticBackupIsToldOnceAtTheNextSignIn() {
+        Maint m;
+        writeBytes(m.t.folder() + "blocked", "a file where the folder's parent should be");
+        m.t.ctx->settings.setAutoBackupFolder(m.t.folder() + "blocked/vtbak");
+        const QString reason = backup::makeAutomatic(*m.t.ctx);
+        QVERIFY(!reason.isEmpty());
+        QVERIFY(m.t.messages.log.isEmpty()); // the exit stays silent
+        const auto failure = m.t.ctx->settings.backupFailure();
+        QVERIFY(failure);
+        QCOMPARE(failure->folder, m.t.folder() + "blocked/vtbak");
+        QCOMPARE(failure->reason, reason);
+
+        // What another run reads from the settings file.
+        Settings again(m.t.paths.settingsFile());
+        QVERIFY(again.backupFailure());
+        QCOMPARE(modeOf(m.t.paths.settingsFile()), 0600);
+
+        backup::tellFailure(*m.t.ctx);
+        backup::tellFailure(*m.t.ctx);
+        QCOMPARE(m.t.messages.log.size(), 1);
+        QCOMPARE(m.t.messages.log[0].kind, QStringLiteral("warning"));
+        QVERIFY(m.t.messages.lastText().contains(m.t.folder() + "blocked/vtbak"));
+        QVERIFY(m.t.messages.lastText().contains(reason));
+        QVERIFY(!again.backupFailure());
+    }
+};
+TAZUVE_TEST(BackupTest)
+
+#include "tst_backup.moc"

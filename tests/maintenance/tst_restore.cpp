@@ -1,0 +1,197 @@
+#include "MaintenanceFixture.h"
+#include "TestMain.h"
+
+#include "core/Settings.h"
+#include "maintenance/Backup.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+
+namespace {
+
+QStringList dataFolder(TestApp& t) {
+    return QDir(t.folder() + "data").entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Restores from file through the window; true when the window closed after it.
+bool restoreThroughWindow(Maint& m, const QString& file) {
+    TrestoreForm& f = *m.w.restore;
+    f.prepare(file);
+    bool closed = false;
+    m.t.modal.then([&](QDialog& d) {
+        f.BitBtn1->click();
+        closed = !d.isVisible();
+        if (!closed) d.reject();
+    });
+    m.t.modal.exec(f);
+    return closed;
+}
+
+} // namespace
+
+class RestoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void badFilesAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        const QString notOurs = "不是本系统的数据文件";
+        QTest::newRow("empty") << "empty"
+                               << "文件是空的";
+        QTest::newRow("truncated") << "truncated"
+                                   << "文件已损坏";
+        QTest::newRow("random bytes") << "random bytes" << notOurs;
+        QTest::newRow("plain SQLite") << "plain SQLite" << notOurs;
+        QTest::newRow("other key") << "other key" << notOurs;
+        QTest::newRow("flipped byte") << "flipped byte"
+                                      << "文件已损坏";
+        QTest::newRow("default folder") << "default folder"
+                                        << "是一个文件夹";
+        QTest::newRow("missing") << "missing"
+                                 << "不存在";
+        QTest::newRow("another program's file") << "another program's file" << notOurs;
+        QTest::newRow("tables missing") << "tables missing"
+                                        << "缺少数据表";
+    }
+    void badFilesAreRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        Maint m;
+        m.fill(40);
+        const QString key = Settings::defaultDatabasePassword();
+        QTemporaryDir elsewhere;
+        const QString file = elsewhere.path() + "/chosen.ktb";
+        QString chosen = file;
+        m.t.dm.mainADOC.backupTo(elsewhere.path() + "/real.ktb");
+        const QByteArray real = fileBytes(elsewhere.path() + "/real.ktb");
+        QVERIFY(real.size() > 8192);
+        if (kind == "empty") {
+            writeBytes(file, {});
+        } else if (kind == "truncated") {
+            writeBytes(file, real.left(real.size() / 2 + 100));
+        } else if (kind == "random bytes") {
+            QByteArray junk(64 * 1024, Qt::Uninitialized);
+            for (char& c : junk)
+                c = char(QRandomGenerator::global()->generate());
+            writeBytes(file, junk);
+        } else if (kind == "plain SQLite") {
+            // Our own tables and id, only not encrypted (the engine's own shell writes it unkeyed).
+            QProcess shell;
+            shell.start("sqlcipher", {file});
+            QVERIFY2(shell.waitForStarted(), "the sqlcipher shell is needed (scripts/packages.txt)");
+            shell.write(QStringLiteral("PRAGMA application_id=%1;\n").arg(kApplicationId).toUtf8());
+            shell.write(schema::newDatabaseStatements("x").join("\n").toUtf8());
+            shell.closeWriteChannel();
+            QVERIFY(shell.waitForFinished());
+            QCOMPARE(shell.exitCode(), 0);
+            QVERIFY(fileBytes(file).startsWith(QByteArray("SQLite format 3\0", 16)));
+        } else if (kind == "other key") {
+            schema::createNewDatabase(file, "another key");
+        } else if (kind == "flipped byte") {
+            QByteArray b = real;
+            b[b.size() / 2] = char(b[b.size() / 2] ^ 0x01);
+            writeBytes(file, b);
+        } else if (kind == "default folder") {
+            QVERIFY(backup::makeManual(*m.t.ctx, m.t.paths.backupFolder()).isEmpty());
+            chosen = m.t.paths.backupFolder();
+        } else if (kind == "missing") {
+            chosen = elsewhere.path() + "/nothing.ktb";
+        } else if (kind == "another program's file") {
+            Database::createFile(file, key, {"CREATE TABLE [班级]([班级名称] TEXT);"});
+            Database other;
+            other.setFile(file);
+            other.setKey(key);
+            other.open();
+            other.exec("PRAGMA application_id=1234");
+        } else if (kind == "tables missing") {
+            Database::createFile(file, key, {"CREATE TABLE [班级]([班级名称] TEXT);"});
+        }
+        const QByteArray before = fileBytes(m.t.paths.dataFile());
+        const QStringList content = m.content();
+        const QStringList files = dataFolder(m.t);
+
+        QVERIFY(!restoreThroughWindow(m, chosen));
+        QCOMPARE(m.t.messages.log.size(), 1);
+        QCOMPARE(m.t.messages.log[0].kind, QStringLiteral("error"));
+        QCOMPARE(m.t.messages.log[0].title, QStringLiteral("提示信息"));
+        QVERIFY2(m.t.messages.lastText().startsWith("恢复失败："), qPrintable(m.t.messages.lastText()));
+        QVERIFY2(m.t.messages.lastText().contains(reason), qPrintable(m.t.messages.lastText()));
+        QCOMPARE(fileBytes(m.t.paths.dataFile()), before);
+        QCOMPARE(dataFolder(m.t), files);
+        // The program goes on working on the same data.
+        QVERIFY(m.t.dm.mainADOC.isOpen());
+        QCOMPARE(m.content(), content);
+        m.t.insert("班级", {{"班级名称", "小班"}});
+        QCOMPARE(m.t.count("班级"), 2);
+    }
+
+    void emptyNameAndTheDataFileItselfAreRefused() {
+        Maint m;
+        QVERIFY(!restoreThroughWindow(m, "   "));
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("还原文件名称不能为空！"));
+        QCOMPARE(m.w.restore->focusWidget(), m.w.restore->Edit1);
+        QVERIFY(!restoreThroughWindow(m, m.t.paths.dataFile()));
+        QVERIFY(m.t.messages.lastText().startsWith("恢复失败："));
+        QCOMPARE(m.t.messages.log.size(), 2);
+        QVERIFY(m.t.dm.mainADOC.isOpen());
+    }
+
+    void aRealBackupBringsBackThatMoment() {
+        Umask open(0);
+        Maint m;
+        m.fill(5);
+        QVERIFY(backup::makeManual(*m.t.ctx, m.t.paths.backupFolder()).isEmpty());
+        const QStringList momentA = m.content();
+        m.fill(2);
+        m.t.dm.mainADOC.exec("delete from [班级] where [编号]=1");
+        m.t.dm.mainADOC.exec("update [幼儿收退费] set [合计金额]=1");
+        const QStringList momentB = m.content();
+        QVERIFY(momentA != momentB);
+
+        // The file is chosen in the file dialog, which starts in the backup folder.
+        TrestoreForm& f = *m.w.restore;
+        f.prepare(m.t.paths.backupFolder());
+        m.t.files.answers = {m.t.paths.backupFolder() + "/tazuve.ktb"};
+        bool closed = false;
+        m.t.modal.then([&](QDialog& d) {
+            f.BitBtn2->click();
+            QCOMPARE(f.Edit1->text(), m.t.paths.backupFolder() + "/tazuve.ktb");
+            f.BitBtn1->click();
+            closed = !d.isVisible();
+        });
+        m.t.modal.exec(f);
+        QCOMPARE(m.t.files.lastDir, m.t.paths.backupFolder());
+        QVERIFY(closed);
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经恢复数据成功！"));
+        QVERIFY(m.t.dm.mainADOC.isOpen());
+        QCOMPARE(m.content(), momentA);
+        QCOMPARE(modeOf(m.t.paths.dataFile()), 0600);
+        // The data file as it was stays beside it.
+        {
+            Database safety;
+            safety.setFile(m.t.paths.restoreSafetyFile());
+            safety.setKey(Settings::defaultDatabasePassword());
+            safety.open();
+            QCOMPARE(Maint::contentOf(safety), momentB);
+        }
+        // Datasets read the restored rows.
+        m.t.dm.ADODS_xsda.open();
+        QCOMPARE(m.t.dm.ADODS_xsda.recordCount(), 5);
+        m.t.dm.ADODS_xsda.close();
+
+        // An automatic copy restores as well; one safety copy only, and nothing else left behind.
+        m.fill(1);
+        QVERIFY(backup::makeAutomatic(*m.t.ctx).isEmpty());
+        const QStringList momentC = m.content();
+        m.t.dm.mainADOC.exec("delete from [学生档案]");
+        QVERIFY(restoreThroughWindow(m, m.t.ctx->settings.autoBackupFolder() + "/tazuve240517.ktb"));
+        QCOMPARE(m.content(), momentC);
+        QCOMPARE(dataFolder(m.t), QStringList({"tazuve-before-restore.ktd", "tazuve.ktd"}));
+    }
+};
+TAZUVE_TEST(RestoreTest)
+
+#include "tst_restore.moc"
