@@ -879,7 +879,7 @@ QHash<QString, qint64> Database::compactFile(const QString& source, const QStrin
         rows = rowCounts(c.db, tables);
         const qint64 appId = scalarInt(c.db, QStringLiteral("PRAGMA main.application_id"));
         const qint64 version = scalarInt(c.db, QStringLiteral("PRAGMA main.user_version"));
-        sqlite3_progress_handler(c.db, 2000, progress ? &progressCallback : nullptr,
+        sqlite3_progress_handler(c.db, 500, progress ? &progressCallback : nullptr,
                                  const_cast<std::function<void()>*>(&progress));
         execFile(c.db, "SELECT sqlcipher_export('compact')");
         sqlite3_progress_handler(c.db, 0, nullptr, nullptr);

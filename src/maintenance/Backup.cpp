@@ -60,7 +60,8 @@ bool expired(const QDate& created, const QDate& today) {
 }
 
 void applyRetention(const QString& folder, const QDate& today, const QString& keep) {
-    const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.ktb")}, QDir::Files | QDir::Hidden);
+    const QFileInfoList files =
+        QDir(folder).entryInfoList({QStringLiteral("*.ktb")}, QDir::Files | QDir::Hidden);
     const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).absoluteFilePath();
     for (const QFileInfo& f : files)
         if (f.absoluteFilePath() != kept && expired(createdOn(f), today)) QFile::remove(f.absoluteFilePath());

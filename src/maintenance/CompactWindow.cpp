@@ -3,6 +3,7 @@
 #include "maintenance/NoteWindow.h"
 #include "maintenance/ProgressWindow.h"
 
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -25,9 +26,15 @@ TsjysForm::TsjysForm(AppContext& ctx, TysgcForm& progress, QWidget* parent)
 void TsjysForm::BitBtn1Click() {
     close();
     progress_.showWith(QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"));
-    const compaction::Outcome outcome = compaction::run(ctx_, [this](compaction::Step s) {
+    QElapsedTimer sincePainted;
+    sincePainted.start();
+    const compaction::Outcome outcome = compaction::run(ctx_, [&](compaction::Step s) {
         if (onStep) onStep(s);
-        if (s == compaction::Step::Exporting) progress_.keepPainted();
+        // A large file takes a while: the window is painted again now and then, not at every call.
+        if (s == compaction::Step::Exporting && sincePainted.elapsed() > 200) {
+            progress_.keepPainted();
+            sincePainted.restart();
+        }
     });
     progress_.hide();
     switch (outcome.kind) {

@@ -1,0 +1,273 @@
+#include "MaintenanceFixture.h"
+#include "TestMain.h"
+
+#include "core/Settings.h"
+#include "maintenance/Cleanup.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QPushButton>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+const char* const kChildFolder = "TAZUVE_COMPACT_CHILD";
+const char* const kChildKillAt = "TAZUVE_COMPACT_KILL_AT";
+
+// A data file with rows in several tables and room to win back, and a leftover of an earlier attempt.
+void grow(Maint& m) {
+    m.fill(400);
+    m.t.dm.mainADOC.exec("delete from [学生档案] where [编号]%4<>0");
+    writeBytes(m.t.paths.compactWorkFile(), "left by an earlier attempt");
+}
+
+QStringList contentOfFile(const QString& path) {
+    Database db;
+    db.setFile(path);
+    db.setKey(Settings::defaultDatabasePassword());
+    db.open();
+    return Maint::contentOf(db);
+}
+
+// Presses "开始压缩" in the compaction window, as shown by the main window.
+void compact(Maint& m) {
+    TsjysForm& f = *m.w.sjys;
+    bool closedFirst = false;
+    m.t.modal.then([&](QDialog& d) {
+        QObject::connect(&d, &QDialog::finished, &d, [&] { closedFirst = m.t.messages.log.isEmpty(); });
+        f.BitBtn1->click();
+    });
+    m.t.modal.exec(f);
+    QVERIFY(closedFirst);
+}
+
+} // namespace
+
+class CompactionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void compactCopyTakesThePlaceWithTheSameRows() {
+        Umask open(0);
+        Maint m;
+        grow(m);
+        const QStringList before = m.content();
+        const qint64 sizeBefore = QFileInfo(m.t.paths.dataFile()).size();
+        QList<compaction::Step> steps;
+        bool progressShown = false;
+        m.w.sjys->onStep = [&](compaction::Step s) {
+            if (steps.isEmpty() || steps.last() != s) steps << s;
+            progressShown = progressShown || m.w.ysgc->isVisible();
+        };
+        compact(m);
+        QCOMPARE(m.t.messages.log.size(), 1);
+        QCOMPARE(m.t.messages.log[0].kind, QStringLiteral("info"));
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经压缩数据成功！"));
+        using S = compaction::Step;
+        QCOMPARE(steps, QList<S>({S::LeftoverRemoved, S::Exporting, S::Exported, S::Checked, S::Swapped,
+                                  S::Reopened}));
+        QVERIFY(progressShown);
+        QVERIFY(!m.w.ysgc->isVisible());
+        QCOMPARE(m.w.ysgc->windowTitle(), QStringLiteral("压缩数据"));
+        QCOMPARE(m.w.ysgc->Panel1->text(), QStringLiteral("正在压缩，请稍候......"));
+
+        QVERIFY(m.t.dm.mainADOC.isOpen());
+        QCOMPARE(m.content(), before);
+        QVERIFY(QFileInfo(m.t.paths.dataFile()).size() < sizeBefore);
+        QVERIFY(!QFileInfo::exists(m.t.paths.compactWorkFile()));
+        QCOMPARE(modeOf(m.t.paths.dataFile()), 0600);
+        QCOMPARE(m.t.scalar("PRAGMA user_version").toInt(), kSchemaVersion);
+        const FileCheck c = Database::checkFile(m.t.paths.dataFile(), Settings::defaultDatabasePassword(),
+                                                schema::tableNames());
+        QVERIFY2(c.ok(), qPrintable(c.problem));
+    }
+
+    // Another holder of the data file is seen through the engine's locks: a connection of this
+    // process, or the engine's own shell as another program.
+    void anotherHolderOfTheFileIsTold_data() {
+        QTest::addColumn<bool>("otherProgram");
+        QTest::newRow("another connection") << false;
+        QTest::newRow("another program") << true;
+    }
+    void anotherHolderOfTheFileIsTold() {
+        QFETCH(bool, otherProgram);
+        Maint m;
+        grow(m);
+        const QStringList before = m.content();
+        const QByteArray bytes = fileBytes(m.t.paths.dataFile());
+        Database other;
+        QProcess shell;
+        if (otherProgram) {
+            shell.start("sqlcipher", {m.t.paths.dataFile()});
+            QVERIFY2(shell.waitForStarted(), "the sqlcipher shell is needed (scripts/packages.txt)");
+            shell.write(QStringLiteral(
+                            "PRAGMA key='%1';\nBEGIN IMMEDIATE;\nSELECT 'holding', count(*) FROM [班级];\n")
+                            .arg(Settings::defaultDatabasePassword())
+                            .toUtf8());
+            while (!shell.readAllStandardOutput().contains("holding"))
+                QVERIFY(shell.waitForReadyRead(10000));
+        } else {
+            other.setFile(m.t.paths.dataFile());
+            other.setKey(Settings::defaultDatabasePassword());
+            other.open();
+            other.exec("BEGIN");
+            other.select("select count(*) from [班级]");
+        }
+        compact(m);
+        QCOMPARE(m.t.messages.log.size(), 1);
+        QCOMPARE(m.t.messages.log[0].kind, QStringLiteral("warning"));
+        QCOMPARE(m.t.messages.log[0].title, QStringLiteral("提示信息"));
+        QCOMPARE(m.t.messages.lastText(),
+                 QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"));
+        QVERIFY(!m.w.ysgc->isVisible());
+        if (otherProgram) {
+            shell.write("COMMIT;\n.quit\n");
+            shell.closeWriteChannel();
+            QVERIFY(shell.waitForFinished());
+        } else {
+            other.exec("COMMIT");
+            other.close();
+        }
+        QCOMPARE(fileBytes(m.t.paths.dataFile()), bytes);
+        QVERIFY(!QFileInfo::exists(m.t.paths.compactWorkFile()));
+        QVERIFY(m.t.dm.mainADOC.isOpen());
+        QCOMPARE(m.content(), before);
+        m.t.insert("班级", {{"班级名称", "小班"}});
+    }
+
+    // The compaction runs in a child process that kills itself with SIGKILL at the step; the data
+    // file then opens with the same rows, and the next compaction succeeds.
+    void killedAtAnyStepLeavesTheSameRows_data() {
+        QTest::addColumn<int>("step");
+        QTest::newRow("leftover removed") << int(compaction::Step::LeftoverRemoved);
+        QTest::newRow("while exporting") << int(compaction::Step::Exporting);
+        QTest::newRow("exported") << int(compaction::Step::Exported);
+        QTest::newRow("checked") << int(compaction::Step::Checked);
+        QTest::newRow("swapped") << int(compaction::Step::Swapped);
+        QTest::newRow("reopened") << int(compaction::Step::Reopened);
+    }
+    void killedAtAnyStepLeavesTheSameRows() {
+        QFETCH(int, step);
+        Maint m;
+        grow(m);
+        const QStringList before = m.content();
+        const QByteArray bytes = fileBytes(m.t.paths.dataFile());
+        m.t.dm.closeDatabase();
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kChildFolder, m.t.folder());
+        env.insert(kChildKillAt, QString::number(step));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {"-class", "CompactionChild"});
+        QVERIFY(child.waitForFinished(120000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        QCOMPARE(contentOfFile(m.t.paths.dataFile()), before);
+        if (step < int(compaction::Step::Swapped)) QCOMPARE(fileBytes(m.t.paths.dataFile()), bytes);
+
+        m.t.dm.openDatabase(m.t.paths.dataFile(), Settings::defaultDatabasePassword());
+        compact(m);
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经压缩数据成功！"));
+        QCOMPARE(m.content(), before);
+        QVERIFY(!QFileInfo::exists(m.t.paths.compactWorkFile()));
+        QVERIFY(!QFileInfo::exists(Database::journalOf(m.t.paths.compactWorkFile())));
+    }
+};
+TAZUVE_TEST(CompactionTest)
+
+// The child of CompactionTest::killedAtAnyStepLeavesTheSameRows; skipped in a normal run.
+class CompactionChild : public QObject {
+    Q_OBJECT
+private slots:
+    void compactAndDie() {
+        const QString folder = qEnvironmentVariable(kChildFolder);
+        if (folder.isEmpty()) QSKIP("runs only as the child of CompactionTest");
+        const int killAt = qEnvironmentVariableIntValue(kChildKillAt);
+        AppPaths paths(folder);
+        FixedClock clock(QDate(2024, 5, 17));
+        RecordingMessages messages;
+        ScriptedModalHost modal;
+        ScriptedFileChooser files;
+        CapturingPreviewHost preview;
+        DMForm dm;
+        dm.openDatabase(paths.dataFile(), Settings::defaultDatabasePassword());
+        AppContext ctx(dm, clock, messages, modal, files, preview, paths);
+        MaintenanceWindows w(ctx);
+        w.sjys->onStep = [killAt](compaction::Step s) {
+            if (int(s) == killAt) ::kill(::getpid(), SIGKILL);
+        };
+        w.sjys->BitBtn1Click();
+        QFAIL("the compaction ended without reaching its step");
+    }
+};
+TAZUVE_TEST(CompactionChild)
+
+class CleanupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void emptiesExactlyTheTenTables() {
+        Maint m;
+        m.addOperator("王老师", {"班级设置"});
+        // A row in every table.
+        for (const QString& table : schema::tableNames())
+            if (m.t.count(table) == 0)
+                m.t.dm.mainADOC.exec(QStringLiteral("insert into [%1] default values").arg(table));
+        QHash<QString, int> before;
+        for (const QString& table : schema::tableNames())
+            before.insert(table, m.t.count(table));
+        const QStringList emptied = {"学生档案", "教师档案", "介绍人",   "幼儿收退费", "学生体检",
+                                     "教工工资", "借贷登记", "支付佣金", "其它收支",   "日常工作"};
+        QCOMPARE(cleanup::tables(), emptied);
+
+        for (int round = 0; round < 2; ++round) { // the second time on empty tables
+            TsjqlForm& f = *m.w.sjql;
+            bool closed = false;
+            m.t.modal.then([&](QDialog& d) {
+                f.BitBtn1->click();
+                closed = !d.isVisible();
+            });
+            m.t.modal.exec(f);
+            QVERIFY(closed);
+            QCOMPARE(m.t.messages.log.size(), round + 1);
+            QCOMPARE(m.t.messages.lastTitle(), QStringLiteral("提示信息"));
+            QCOMPARE(m.t.messages.lastText(), QStringLiteral("数据清理完毕！"));
+            for (const QString& table : schema::tableNames())
+                QCOMPARE(m.t.count(table), emptied.contains(table) ? 0 : before.value(table));
+        }
+        QCOMPARE(m.granted("王老师"), QStringList{"班级设置"});
+        QVERIFY(!m.w.ysgc->isVisible());
+        QCOMPARE(m.w.ysgc->windowTitle(), QStringLiteral("清理数据"));
+        QCOMPARE(m.w.ysgc->Panel1->text(), QStringLiteral("正在清理，请稍候......"));
+    }
+
+    void aRefusedDeleteStopsTheSequence() {
+        Maint m;
+        for (const QString& table : cleanup::tables())
+            m.t.dm.mainADOC.exec(QStringLiteral("insert into [%1] default values").arg(table));
+        m.t.dm.mainADOC.exec(
+            "CREATE TRIGGER [keep] BEFORE DELETE ON [介绍人] BEGIN SELECT RAISE(ABORT, '不许删除'); END;");
+        TsjqlForm& f = *m.w.sjql;
+        bool open = false;
+        m.t.modal.then([&](QDialog& d) {
+            f.BitBtn1->click();
+            open = d.isVisible();
+            d.reject();
+        });
+        m.t.modal.exec(f);
+        QVERIFY(open);
+        QCOMPARE(m.t.messages.log.size(), 1);
+        QCOMPARE(m.t.messages.log[0].kind, QStringLiteral("error"));
+        QVERIFY(m.t.messages.lastText().contains("不许删除"));
+        QVERIFY(!m.w.ysgc->isVisible());
+        QCOMPARE(m.t.count("学生档案"), 0);
+        QCOMPARE(m.t.count("教师档案"), 0);
+        for (const QString& table : cleanup::tables().mid(2))
+            QCOMPARE(m.t.count(table), 1);
+    }
+};
+TAZUVE_TEST(CleanupTest)
+
+#include "tst_compaction.moc"
