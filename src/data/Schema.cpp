@@ -105,8 +105,9 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
     s << QStringLiteral("CREATE INDEX [ix_学生档案_姓名] ON [学生档案]([姓名]);");
     s << QStringLiteral("CREATE INDEX [ix_学生体检_体检时间] ON [学生体检]([体检时间]);");
     s << QStringLiteral("CREATE INDEX [ix_日常工作_日期] ON [日常工作]([日期]);");
-    s << QStringLiteral(
-        "CREATE INDEX [ix_工作人员操作权限] ON [工作人员操作权限]([操作人员],[系统功能名称]);");
+    // By operator only: an operator's rights then come back in the order they were written (the
+    // catalogue's), and the gate looks through 18 rows at most.
+    s << QStringLiteral("CREATE INDEX [ix_工作人员操作权限] ON [工作人员操作权限]([操作人员]);");
 
     s << QStringLiteral("INSERT INTO [用户信息] VALUES ('', '', '', '', '', '');");
     s << QStringLiteral("INSERT INTO [提醒设置] VALUES (3, 3, 1);");

@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -28,7 +29,10 @@ TselctdirectoryForm::TselctdirectoryForm(QWidget* parent) : QDialog(parent) {
     ShellTreeView1->setHeaderHidden(true);
     for (int c = 1; c < model_->columnCount(); ++c)
         ShellTreeView1->hideColumn(c);
-    ShellTreeView1->setMinimumSize(320, 360);
+    ShellTreeView1->setMinimumSize(400, 380);
+    // The folders are read in the background: the selected one is brought into view once its
+    // parents have been read.
+    connect(model_, &QFileSystemModel::directoryLoaded, this, [this] { bringSelectedIntoView(); });
     auto* group = new QVBoxLayout(GroupBox1);
     group->addWidget(ShellTreeView1);
 
@@ -65,6 +69,17 @@ void TselctdirectoryForm::selectFolder(const QString& folder) {
     if (!i.isValid()) return;
     ShellTreeView1->setCurrentIndex(i);
     ShellTreeView1->scrollTo(i, QAbstractItemView::PositionAtCenter);
+}
+
+void TselctdirectoryForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // Only a laid-out view can scroll.
+    QTimer::singleShot(0, this, [this] { bringSelectedIntoView(); });
+}
+
+void TselctdirectoryForm::bringSelectedIntoView() {
+    const QModelIndex i = ShellTreeView1->currentIndex();
+    if (i.isValid() && isVisible()) ShellTreeView1->scrollTo(i, QAbstractItemView::PositionAtCenter);
 }
 
 QString TselctdirectoryForm::selectedFolder() const {

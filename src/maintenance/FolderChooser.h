@@ -24,6 +24,10 @@ public:
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void bringSelectedIntoView();
     QFileSystemModel* model_;
 };

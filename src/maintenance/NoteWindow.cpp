@@ -20,7 +20,9 @@ void build(QDialog* window, QPlainTextEdit* note, const QString& text, QPushButt
     QFont f = note->font();
     f.setPointSizeF(f.pointSizeF() * 1.1);
     note->setFont(f);
-    note->setFixedSize(380, 150);
+    note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    note->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    note->setFixedSize(400, 130);
     button->setObjectName(QStringLiteral("BitBtn1"));
     button->setAutoDefault(false);
     button->setMinimumWidth(110);

@@ -58,6 +58,17 @@ private slots:
         QCOMPARE(m.t.count("学生档案"), 4);
     }
 
+    void newDataFileAndSettingsAreTheOwnersOnly() {
+        Umask open(0);
+        QTemporaryDir dir;
+        schema::createNewDatabase(dir.path() + "/data/tazuve.ktd", Settings::defaultDatabasePassword());
+        QCOMPARE(modeOf(dir.path() + "/data"), 0700);
+        QCOMPARE(modeOf(dir.path() + "/data/tazuve.ktd"), 0600);
+        Settings settings(dir.path() + "/tazuvell.INI");
+        settings.setInputMethod("pinyin");
+        QCOMPARE(modeOf(dir.path() + "/tazuvell.INI"), 0600);
+    }
+
     void aFolderThatCannotBeMadeIsTold() {
         Maint m;
         const QString folder = m.t.folder() + "no/such/folder";
