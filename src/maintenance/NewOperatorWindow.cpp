@@ -12,7 +12,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-TgzrysingleForm::TgzrysingleForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
+TgzrysingleForm::TgzrysingleForm(AppContext& ctx, QWidget* parent) : EntryWindow(ctx, parent) {
     setObjectName(QStringLiteral("TgzrysingleForm"));
     setWindowTitle(QStringLiteral("操作人员"));
 
@@ -32,62 +32,42 @@ TgzrysingleForm::TgzrysingleForm(AppContext& ctx, QWidget* parent) : QDialog(par
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     // Enter moves between the boxes; the buttons are pressed on purpose only.
-    for (QPushButton* b : {BitBtn1, BitBtn2}) {
+    for (QPushButton* b : {BitBtn1, BitBtn2})
         b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    }
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(10);
-    const QStringList captions = {QStringLiteral("操作人员："), QStringLiteral("操作密码："),
-                                  QStringLiteral("重复密码：")};
-    int row = 0;
-    for (QLineEdit* e : {Edit1, Edit2, Edit3}) {
-        grid->addWidget(entry::caption(new QLabel(captions[row], this), e), row, 0, Qt::AlignRight);
-        grid->addWidget(e, row, 1);
-        ++row;
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(16);
-    layout->addLayout(grid);
-    layout->addLayout(buttons);
+    addField(grid, 0, 0, QStringLiteral("操作人员："), Edit1);
+    addField(grid, 1, 0, QStringLiteral("操作密码："), Edit2);
+    addField(grid, 2, 0, QStringLiteral("重复密码："), Edit3);
+    finishLayout(grid, BitBtn1, BitBtn2);
     // Fixed size, only a close box.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    entry::install(this);
+    finishFields();
 
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
-void TgzrysingleForm::prepare() {
+bool TgzrysingleForm::prepareAdd() {
+    AddMode = true;
     for (QLineEdit* e : {Edit1, Edit2, Edit3})
         e->clear();
     Edit1->setFocus();
+    return true;
 }
 
 void TgzrysingleForm::BitBtn1Click() {
     const operators::NewOperator op{Edit1->text(), Edit2->text(), Edit3->text()};
-    std::optional<operators::Refusal> refusal;
-    if (!guarded(ctx_.messages, [&] { refusal = operators::check(ctx_.dm, op); })) return;
-    if (refusal) {
-        ctx_.messages.hint(refusal->message);
-        if (refusal->clearAll)
-            for (QLineEdit* e : {Edit1, Edit2, Edit3})
-                e->clear();
-        if (refusal->clearPasswords)
-            for (QLineEdit* e : {Edit2, Edit3})
-                e->clear();
-        (refusal->focus == operators::Refusal::Focus::Name ? Edit1 : Edit2)->setFocus();
-        return;
-    }
+    operators::NewOperatorCheck checked;
+    if (!guarded(ctx_.messages, [&] { checked = operators::check(ctx_.dm, op); })) return;
+    if (checked.clearAll) Edit1->clear();
+    if (checked.clearAll || checked.clearPasswords)
+        for (QLineEdit* e : {Edit2, Edit3})
+            e->clear();
+    if (!passes(checked.refusal, {{"操作人员", Edit1}, {"操作密码", Edit2}})) return;
     if (!guarded(ctx_.messages, [&] { operators::create(ctx_.dm, op); })) return;
     // The passwords have done their work; they are not kept in the hidden window.
     for (QLineEdit* e : {Edit1, Edit2, Edit3})

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "ui/AppContext.h"
-
-#include <QDialog>
+#include "ui/EntryWindow.h"
 
 class QLineEdit;
 class QPushButton;
 
 // A new operator: name and password twice; created with every right withdrawn.
-class TgzrysingleForm : public QDialog {
+class TgzrysingleForm : public EntryWindow {
     Q_OBJECT
 public:
     explicit TgzrysingleForm(AppContext& ctx, QWidget* parent = nullptr);
 
     // Before every showing ("增加"): the three boxes empty, the focus in the name.
-    void prepare();
+    bool prepareAdd() override;
 
     QLineEdit* Edit1;
     QLineEdit* Edit2;
@@ -24,7 +22,4 @@ public:
 
     void BitBtn1Click();
     void BitBtn2Click() { reject(); }
-
-private:
-    AppContext& ctx_;
 };

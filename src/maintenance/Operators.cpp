@@ -5,21 +5,22 @@
 
 namespace operators {
 
-std::optional<Refusal> check(DMForm& dm, const NewOperator& op) {
+NewOperatorCheck check(DMForm& dm, const NewOperator& op) {
+    const QString nameColumn = QStringLiteral("操作人员"), passwordColumn = QStringLiteral("操作密码");
     const QString name = op.name.trimmed();
     const QString password = op.password.trimmed();
-    if (name.isEmpty()) return Refusal{QStringLiteral("操作人员不能为空！"), Refusal::Focus::Name};
-    if (password.isEmpty()) return Refusal{QStringLiteral("操作密码不能为空！"), Refusal::Focus::Password};
+    if (name.isEmpty()) return {Refusal{nameColumn, QStringLiteral("操作人员不能为空！")}};
+    if (password.isEmpty()) return {Refusal{passwordColumn, QStringLiteral("操作密码不能为空！")}};
     Dataset& q = dm.ADOQ_findsamery;
     q.close();
     q.setParam(QStringLiteral("zyxm"), name);
     q.open();
     const bool taken = q.recordCount() > 0;
     q.close();
-    if (taken) return Refusal{QStringLiteral("请输入不同的操作人员！"), Refusal::Focus::Name, true};
+    if (taken) return {Refusal{nameColumn, QStringLiteral("请输入不同的操作人员！")}, true};
     if (password != op.repeat.trimmed())
-        return Refusal{QStringLiteral("两次密码不同,请重新输入！"), Refusal::Focus::Password, false, true};
-    return std::nullopt;
+        return {Refusal{passwordColumn, QStringLiteral("两次密码不同,请重新输入！")}, false, true};
+    return {};
 }
 
 void create(DMForm& dm, const NewOperator& op) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/Records.h"
+
 #include <QString>
 #include <optional>
 
@@ -15,18 +17,17 @@ struct NewOperator {
     QString repeat;
 };
 
-// A refused new operator: the message, the box that takes the focus, and what is emptied.
-struct Refusal {
-    enum class Focus { Name, Password };
-    QString message;
-    Focus focus = Focus::Name;
+// A refused new operator: the message and the column whose box takes the focus ("操作人员" or
+// "操作密码"), and which boxes are emptied.
+struct NewOperatorCheck {
+    Check refusal;
     bool clearAll = false;
     bool clearPasswords = false;
 };
 
 // The checks in their order: name, password, a name already used (the super user's too), the
 // repeated password. Names and passwords count without surrounding spaces. Throws DbError.
-std::optional<Refusal> check(DMForm& dm, const NewOperator& op);
+NewOperatorCheck check(DMForm& dm, const NewOperator& op);
 
 // Writes the operator (its password hashed) and one row of rights per function of the
 // catalogue, every right withdrawn, in one transaction. Throws DbError.

@@ -135,7 +135,7 @@ void TczszForm::DBGrid2CellClick(const QModelIndex& cell) {
 void TczszForm::BitBtn1Click() {
     // Ticks not yet written are kept: they go to the database before the new operator is made.
     if (!writeTicks()) return;
-    single_.prepare();
+    single_.prepareAdd();
     if (ctx_.modal.exec(single_) != QDialog::Accepted) return;
     moving_ = true;
     guarded(ctx_.messages, [this] {

@@ -134,7 +134,7 @@ private slots:
         m.addOperator("王老师");
         const QStringList before = m.content();
         TgzrysingleForm& f = *m.w.gzrysingle;
-        f.prepare();
+        QVERIFY(f.prepareAdd());
         bool open = false;
         QString focused;
         m.t.modal.then([&](QDialog& d) {
