@@ -771,9 +771,11 @@ void Database::backupTo(const QString& path) {
         // The copy is keyed like the source: an unkeyed destination would be written in plain text.
         sqlite3_backup* bk = sqlite3_backup_init(dst.db, "main", src, "main");
         if (!bk) failFile(dst.db, sqlite3_extended_errcode(dst.db));
+        // Another program writing the file holds it for a moment; after ten seconds the backup gives up.
         int rc;
-        while ((rc = sqlite3_backup_step(bk, -1)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-            sqlite3_sleep(20);
+        int waited = 0;
+        while (((rc = sqlite3_backup_step(bk, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < 10000)
+            waited += sqlite3_sleep(50);
         sqlite3_backup_finish(bk);
         if (rc != SQLITE_DONE) failFile(dst.db, rc);
         // The copy must read back with the key as one of ours before it takes the name.

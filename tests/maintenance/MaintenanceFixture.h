@@ -10,6 +10,8 @@
 #include "ui/ListGrid.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
 #include <sys/stat.h>
 
@@ -99,6 +101,27 @@ inline void clickCell(ListGrid* grid, int row, const QString& column) {
     const QModelIndex i = grid->model()->index(row, c);
     QVERIFY(i.isValid());
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(i).center());
+}
+
+// Another program (the engine's own shell) dies in the middle of a write to the file: its changes
+// are partly in the file and the journal beside it is hot.
+inline void crashMidWrite(const QString& file, const QString& key) {
+    QProcess shell;
+    shell.start(QStringLiteral("sqlcipher"), {file});
+    QVERIFY2(shell.waitForStarted(), "the sqlcipher shell is needed (scripts/packages.txt)");
+    // A tiny page cache makes the engine write changed pages into the file before the commit.
+    shell.write(QStringLiteral("PRAGMA key='%1';\nPRAGMA cache_size=2;\nBEGIN;\n"
+                               "UPDATE [学生档案] SET [备注]=hex(randomblob(400));\nSELECT 'written';\n")
+                    .arg(key)
+                    .toUtf8());
+    QByteArray out;
+    while (!out.contains("written")) {
+        QVERIFY(shell.waitForReadyRead(20000));
+        out += shell.readAllStandardOutput();
+    }
+    shell.kill(); // SIGKILL: no rollback, no cleanup
+    QVERIFY(shell.waitForFinished());
+    QVERIFY(QFileInfo(file + QStringLiteral("-journal")).size() > 0);
 }
 
 // Sets the umask for the life of the object.

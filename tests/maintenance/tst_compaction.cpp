@@ -84,6 +84,20 @@ private slots:
         QVERIFY2(c.ok(), qPrintable(c.problem));
     }
 
+    // What a crashed writer left in the journal is rolled back first: the copy holds the rows as
+    // they were before that write.
+    void aJournalLeftByACrashIsRolledBackFirst() {
+        Maint m;
+        grow(m);
+        const QStringList before = m.content();
+        // The program's connection is open and idle while the other program dies.
+        crashMidWrite(m.t.paths.dataFile(), Settings::defaultDatabasePassword());
+        compact(m);
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经压缩数据成功！"));
+        QCOMPARE(m.content(), before);
+        QVERIFY(!QFileInfo::exists(Database::journalOf(m.t.paths.dataFile())));
+    }
+
     // Another holder of the data file is seen through the engine's locks: a connection of this
     // process, or the engine's own shell as another program.
     void anotherHolderOfTheFileIsTold_data() {

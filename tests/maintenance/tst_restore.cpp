@@ -191,6 +191,32 @@ private slots:
         QCOMPARE(m.content(), momentC);
         QCOMPARE(dataFolder(m.t), QStringList({"tazuve-before-restore.ktd", "tazuve.ktd"}));
     }
+
+    // The journal belongs to the old file: rolled back into it (the safety copy), never onto the
+    // restored one, which a stale journal would corrupt.
+    void aJournalLeftByACrashStaysWithTheOldFile() {
+        Maint m;
+        m.fill(60);
+        QVERIFY(backup::makeManual(*m.t.ctx, m.t.paths.backupFolder()).isEmpty());
+        const QStringList backedUp = m.content();
+        m.fill(5);
+        const QStringList beforeCrash = m.content();
+        // The program's connection is open and idle while the other program dies.
+        crashMidWrite(m.t.paths.dataFile(), Settings::defaultDatabasePassword());
+
+        QVERIFY(restoreThroughWindow(m, m.t.paths.backupFolder() + "/tazuve.ktb"));
+        QCOMPARE(m.content(), backedUp);
+        QVERIFY(!QFileInfo::exists(Database::journalOf(m.t.paths.dataFile())));
+        m.t.dm.closeDatabase();
+        const FileCheck restored = Database::checkFile(
+            m.t.paths.dataFile(), Settings::defaultDatabasePassword(), schema::tableNames());
+        QVERIFY2(restored.ok(), qPrintable(restored.problem));
+        Database safety;
+        safety.setFile(m.t.paths.restoreSafetyFile());
+        safety.setKey(Settings::defaultDatabasePassword());
+        safety.open();
+        QCOMPARE(Maint::contentOf(safety), beforeCrash);
+    }
 };
 TAZUVE_TEST(RestoreTest)
 
