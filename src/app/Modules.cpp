@@ -136,8 +136,8 @@ MaintenanceWindows& InstalledModules::maintenance() {
             });
         };
         for (QWidget* w : std::initializer_list<QWidget*>{x.czsz.get(), x.gzrysingle.get(), x.backup.get(),
-                                                          x.selctdirectory.get(), x.restore.get(), x.sjys.get(),
-                                                          x.sjql.get()})
+                                                          x.selctdirectory.get(), x.restore.get(),
+                                                          x.sjys.get(), x.sjql.get()})
             shell_.addWindow(w);
     }
     return *maintenance_;
@@ -219,8 +219,10 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
             return true;
         },
         [p]() -> QDialog* { return p->maintenance().restore.get(); });
-    shell.addModule(QStringLiteral("数据压缩"), {}, [p]() -> QDialog* { return p->maintenance().sjys.get(); });
-    shell.addModule(QStringLiteral("数据清理"), {}, [p]() -> QDialog* { return p->maintenance().sjql.get(); });
+    shell.addModule(QStringLiteral("数据压缩"), {},
+                    [p]() -> QDialog* { return p->maintenance().sjys.get(); });
+    shell.addModule(QStringLiteral("数据清理"), {},
+                    [p]() -> QDialog* { return p->maintenance().sjql.get(); });
     shell.desk().beforeExit = [&ctx] { backup::makeAutomatic(ctx); };
     shell.login->signInNotes = [&ctx] { backup::tellFailure(ctx); };
     return m;

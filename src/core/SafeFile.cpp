@@ -129,7 +129,6 @@ bool makePrivateFolder(const QString& path) {
     return ::chmod(QFile::encodeName(path).constData(), 0700) == 0;
 }
 
-
 QString makeFolder(const QString& path) {
     const QByteArray p = native(path);
     if (::mkdir(p.constData(), 0700) == 0) {

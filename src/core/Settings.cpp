@@ -157,7 +157,10 @@ std::optional<Settings::BackupFailure> Settings::backupFailure() const {
 
 void Settings::setBackupFailure(const BackupFailure& failure) {
     // One line each: a reason of several lines is joined.
-    auto line = [](QString s) { return s.replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')); };
+    auto line = [](QString s) {
+        return s.replace(QLatin1String("\r\n"), QLatin1String(" "))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    };
     setValue(QStringLiteral("BackupFailedFolder"), line(failure.folder));
     setValue(QStringLiteral("BackupFailedAt"), failure.when.toString(Qt::ISODate));
     setValue(QStringLiteral("BackupFailedReason"), line(failure.reason));

@@ -792,7 +792,7 @@ void Database::backupTo(const QString& path) {
     }
 }
 
-FileCheck Database::checkFile(const QString& path, const QString& key, const QStringList& tables) {
+FileCheck Database::validateFile(const QString& path, const QString& key, const QStringList& tables) {
     FileCheck check;
     const QFileInfo fi(path);
     if (fi.isDir()) {

@@ -119,7 +119,7 @@ public:
     // Opens path on its own, read-only, with key, and checks it: it reads with the key, the
     // integrity check answers exactly "ok", it carries our application id and holds every table
     // named; counts the rows of those tables. Never throws.
-    static FileCheck checkFile(const QString& path, const QString& key, const QStringList& tables);
+    static FileCheck validateFile(const QString& path, const QString& key, const QStringList& tables);
 
     // Writes a compact copy of source into target with the engine's export (any earlier target is
     // removed first), holding source under an exclusive lock while it reads: a file held by another

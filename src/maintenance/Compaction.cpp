@@ -57,7 +57,7 @@ Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep) {
     }
     step(Step::Exported);
 
-    const FileCheck check = Database::checkFile(work, key, tables);
+    const FileCheck check = Database::validateFile(work, key, tables);
     if (!check.ok() || check.rows != rows) {
         Database::removeFile(work);
         return failed(ctx, check.ok() ? QStringLiteral("压缩后的副本与数据文件的记录数不同") : check.problem);

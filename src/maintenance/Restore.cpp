@@ -45,7 +45,7 @@ QString fromFile(AppContext& ctx, const QString& source) {
     Database::removeFile(work);
     if (const QString err = safefile::copy(source, work); !err.isEmpty())
         return QStringLiteral("无法复制备份文件：%1").arg(err);
-    const FileCheck check = Database::checkFile(work, key, schema::tableNames());
+    const FileCheck check = Database::validateFile(work, key, schema::tableNames());
     if (!check.ok()) {
         Database::removeFile(work);
         return check.problem;

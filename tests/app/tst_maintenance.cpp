@@ -89,8 +89,8 @@ private slots:
         QVERIFY(!a.t.dm.mainADOC.isOpen());
         const QString folder = a.t.ctx->settings.autoBackupFolder();
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"tazuve240315.ktb"});
-        QVERIFY(Database::checkFile(folder + "/tazuve240315.ktb", Settings::defaultDatabasePassword(),
-                                    schema::tableNames())
+        QVERIFY(Database::validateFile(folder + "/tazuve240315.ktb", Settings::defaultDatabasePassword(),
+                                       schema::tableNames())
                     .ok());
     }
 

@@ -12,7 +12,7 @@ namespace {
 
 // A backup is ours when it opens on its own with the database key and passes every check.
 FileCheck checked(const QString& path) {
-    return Database::checkFile(path, Settings::defaultDatabasePassword(), schema::tableNames());
+    return Database::validateFile(path, Settings::defaultDatabasePassword(), schema::tableNames());
 }
 
 QStringList entries(const QString& folder) {

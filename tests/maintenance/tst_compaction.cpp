@@ -79,8 +79,8 @@ private slots:
         QVERIFY(!QFileInfo::exists(m.t.paths.compactWorkFile()));
         QCOMPARE(modeOf(m.t.paths.dataFile()), 0600);
         QCOMPARE(m.t.scalar("PRAGMA user_version").toInt(), kSchemaVersion);
-        const FileCheck c = Database::checkFile(m.t.paths.dataFile(), Settings::defaultDatabasePassword(),
-                                                schema::tableNames());
+        const FileCheck c = Database::validateFile(m.t.paths.dataFile(), Settings::defaultDatabasePassword(),
+                                                   schema::tableNames());
         QVERIFY2(c.ok(), qPrintable(c.problem));
     }
 

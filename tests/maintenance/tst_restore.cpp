@@ -208,7 +208,7 @@ private slots:
         QCOMPARE(m.content(), backedUp);
         QVERIFY(!QFileInfo::exists(Database::journalOf(m.t.paths.dataFile())));
         m.t.dm.closeDatabase();
-        const FileCheck restored = Database::checkFile(
+        const FileCheck restored = Database::validateFile(
             m.t.paths.dataFile(), Settings::defaultDatabasePassword(), schema::tableNames());
         QVERIFY2(restored.ok(), qPrintable(restored.problem));
         Database safety;
