@@ -3,8 +3,8 @@
 #include "data/Dataset.h"
 #include "ui/DatasetModel.h"
 
-#include <QEvent>
 #include <QApplication>
+#include <QEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
