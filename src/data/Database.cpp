@@ -61,7 +61,9 @@ QString operatorText(int code, const QString& engine) {
             "或用最近的备份恢复数据。");
         break;
     case SQLITE_IOERR:
-        what = QStringLiteral("读写数据库文件时出错，这次的操作没有完成。请检查磁盘后再试。");
+        what = QStringLiteral(
+            "读写数据库文件时出错（磁盘可能已满或有故障），这次的操作没有完成，之前保存的数据不受影响。"
+            "请检查磁盘后再试。");
         break;
     case SQLITE_CANTOPEN:
         what = QStringLiteral("无法打开数据库文件。请检查文件和它所在的文件夹是否存在并允许访问。");

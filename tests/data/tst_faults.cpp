@@ -1,0 +1,104 @@
+#include "TestApp.h"
+#include "TestMain.h"
+
+#include "core/Money.h"
+#include "core/Settings.h"
+
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs work in a child process and gives back what it wrote to its pipe, and how it ended.
+struct Child {
+    QByteArray said;
+    int status = 0;
+};
+Child inChild(const std::function<void(int fd)>& work) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        work(fds[1]);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    Child c;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+        c.said.append(buf, n);
+    ::close(fds[0]);
+    ::waitpid(pid, &c.status, 0);
+    return c;
+}
+
+void say(int fd, const QString& line) {
+    const QByteArray b = (line + QLatin1Char('\n')).toUtf8();
+    if (::write(fd, b.constData(), size_t(b.size())) < 0) ::_exit(3);
+}
+
+const char* const kBooking =
+    "insert into [幼儿收退费] ([日期],[合计金额],[学生姓名],[备注]) values (:rq,:hjje,:xm,:bz)";
+
+} // namespace
+
+class FaultTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A disk that fills up while bookings are written: the booking that cannot be written is
+    // refused with a message that says so, and every booking saved before it is still there.
+    void fullDiskRefusesTheBookingAndKeepsTheRest() {
+        TestApp t;
+        const QString file = t.paths.dataFile();
+        t.dm.closeDatabase();
+        const Child c = inChild([&](int fd) {
+            // The file may grow by a few pages and no more: as a full disk does, writes fail.
+            std::signal(SIGXFSZ, SIG_IGN);
+            DMForm dm;
+            dm.openDatabase(file, Settings::defaultDatabasePassword());
+            const rlimit limit{rlim_t(QFileInfo(file).size() + 48 * 1024),
+                               rlim_t(QFileInfo(file).size() + 48 * 1024)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            const QString remark(300, QChar(0x8D39));
+            for (int i = 0; i < 10000; ++i) {
+                try {
+                    dm.change(QString::fromUtf8(kBooking),
+                              {{"rq", QDate(2024, 5, 17)},
+                               {"hjje", QVariant::fromValue(Money::fromCents(i))},
+                               {"xm", QStringLiteral("孩子%1").arg(i)},
+                               {"bz", remark}});
+                    say(fd, QStringLiteral("saved %1").arg(i));
+                } catch (const DbError& e) {
+                    say(fd, QStringLiteral("refused %1")
+                                .arg(QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+                    return;
+                }
+            }
+        });
+        QVERIFY(WIFEXITED(c.status));
+        const QStringList lines = QString::fromUtf8(c.said).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(lines.size() > 5);
+        QVERIFY2(lines.last().startsWith("refused "), qPrintable(lines.last()));
+        QVERIFY2(lines.last().contains(QStringLiteral("没有保存")) ||
+                     lines.last().contains(QStringLiteral("没有完成")),
+                 qPrintable(lines.last()));
+        QVERIFY2(lines.last().contains(QStringLiteral("磁盘")), qPrintable(lines.last()));
+        const int saved = int(lines.size()) - 1;
+
+        t.dm.openDatabase(file, Settings::defaultDatabasePassword());
+        QCOMPARE(t.scalar("pragma integrity_check").toString(), QStringLiteral("ok"));
+        QCOMPARE(t.count("幼儿收退费"), saved);
+        QCOMPARE(t.scalar("select max([学生姓名]) from [幼儿收退费] where [合计金额]=:m",
+                          {{"m", QVariant::fromValue(Money::fromCents(saved - 1))}})
+                     .toString(),
+                 QStringLiteral("孩子%1").arg(saved - 1));
+    }
+};
+
+TAZUVE_TEST(FaultTest)
+#include "tst_faults.moc"
