@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QImage>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace printing {
@@ -63,10 +65,10 @@ struct Measure {
 
 // Fonts and metrics are made once per size and weight: a report uses only a handful.
 Measure& measure(double pt, bool bold, bool serif) {
-    static QHash<quint64, Measure*> cache;
+    static std::unordered_map<quint64, std::unique_ptr<Measure>> cache;
     const quint64 key = (quint64(std::llround(pt * 100)) << 2) | (bold ? 1 : 0) | (serif ? 2 : 0);
-    Measure*& m = cache[key];
-    if (!m) m = new Measure(pageFont(pt, bold, serif));
+    std::unique_ptr<Measure>& m = cache[key];
+    if (!m) m = std::make_unique<Measure>(pageFont(pt, bold, serif));
     return *m;
 }
 
