@@ -42,11 +42,13 @@ namespace {
             updateMonthAges(dm, QDate(2024, 5, 17).addDays(i));
             break;
         case 2: {
-            dm.change(QStringLiteral("insert into [学生档案] ([姓名],[民族],[出生年月],[班级名称]) values (:xm,:mz,:cs,:bj)"),
-                      {{"xm", QStringLiteral("插班%1").arg(i)},
-                       {"mz", QStringLiteral("满族")},
-                       {"cs", QDate(2020, 1, 1).addDays(i)},
-                       {"bj", QStringLiteral("中班")}});
+            dm.change(
+                QStringLiteral(
+                    "insert into [学生档案] ([姓名],[民族],[出生年月],[班级名称]) values (:xm,:mz,:cs,:bj)"),
+                {{"xm", QStringLiteral("插班%1").arg(i)},
+                 {"mz", QStringLiteral("满族")},
+                 {"cs", QDate(2020, 1, 1).addDays(i)},
+                 {"bj", QStringLiteral("中班")}});
             break;
         }
         default: {
@@ -110,19 +112,22 @@ private slots:
             QSet<qint64> present;
             for (const auto& row : dm.mainADOC.select("select [编号] from [幼儿收退费]").rows)
                 present.insert(row.value(0).toLongLong());
-            QVERIFY2(present.contains(reported), qPrintable(QStringLiteral("round %1: %2 reported, %3 present")
-                                                                .arg(round)
-                                                                .arg(reported.size())
-                                                                .arg(present.size())));
+            QVERIFY2(present.contains(reported),
+                     qPrintable(QStringLiteral("round %1: %2 reported, %3 present")
+                                    .arg(round)
+                                    .arg(reported.size())
+                                    .arg(present.size())));
             // The amounts of every booking add up as they were written.
-            QCOMPARE(dm.mainADOC.select("select count(*) from [幼儿收退费] where [合计金额]<>[管理费]*10-[退费]")
-                         .rows.value(0)
-                         .value(0)
-                         .toLongLong(),
-                     0LL);
+            QCOMPARE(
+                dm.mainADOC.select("select count(*) from [幼儿收退费] where [合计金额]<>[管理费]*10-[退费]")
+                    .rows.value(0)
+                    .value(0)
+                    .toLongLong(),
+                0LL);
         }
         QVERIFY2(reported.size() > kills, qPrintable(QString::number(reported.size())));
-        qInfo("%d kills, %lld bookings reported saved, every one of them found", kills, qlonglong(reported.size()));
+        qInfo("%d kills, %lld bookings reported saved, every one of them found", kills,
+              qlonglong(reported.size()));
     }
 };
 
