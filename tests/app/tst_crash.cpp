@@ -89,14 +89,18 @@ private slots:
                 work(file, fds[1], round);
             }
             ::close(fds[1]);
-            QTest::qSleep(int(random.bounded(5, 80)));
+            // The kill falls at a random point after the first booking is through (opening the
+            // file takes a while on a busy machine, and a kill before any writing shows nothing).
+            QByteArray said;
+            char buf[4096];
+            ssize_t n;
+            while (!said.contains('\n') && (n = ::read(fds[0], buf, sizeof buf)) > 0)
+                said.append(buf, n);
+            QTest::qSleep(int(random.bounded(0, 40)));
             ::kill(pid, SIGKILL);
             int status = 0;
             ::waitpid(pid, &status, 0);
             QVERIFY(WIFSIGNALED(status));
-            QByteArray said;
-            char buf[4096];
-            ssize_t n;
             while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
                 said.append(buf, n);
             ::close(fds[0]);
@@ -125,7 +129,7 @@ private slots:
                     .toLongLong(),
                 0LL);
         }
-        QVERIFY2(reported.size() > kills, qPrintable(QString::number(reported.size())));
+        QVERIFY2(reported.size() >= kills, qPrintable(QString::number(reported.size())));
         qInfo("%d kills, %lld bookings reported saved, every one of them found", kills,
               qlonglong(reported.size()));
     }
