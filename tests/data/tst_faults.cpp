@@ -3,10 +3,15 @@
 
 #include "core/Money.h"
 #include "core/Settings.h"
+#include "data/KeyChange.h"
+#include "data/Schema.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,6 +102,66 @@ private slots:
                           {{"m", QVariant::fromValue(Money::fromCents(saved - 1))}})
                      .toString(),
                  QStringLiteral("孩子%1").arg(saved - 1));
+    }
+
+    // The files are the office's alone, whatever the umask: the data folder 0700, the data file
+    // and the settings file 0600.
+    void filesArePrivateWhateverTheUmask() {
+        QTemporaryDir dir;
+        const mode_t before = ::umask(0);
+        schema::createNewDatabase(dir.path() + "/data/tazuve.ktd", Settings::defaultDatabasePassword());
+        Settings s(dir.path() + "/tazuvell.INI");
+        QVERIFY(s.setValue("Input", "pinyin").isEmpty());
+        ::umask(before);
+        auto mode = [](const QString& path) {
+            struct stat st {};
+            ::stat(QFile::encodeName(path).constData(), &st);
+            return int(st.st_mode & 0777);
+        };
+        QCOMPARE(mode(dir.path() + "/data"), 0700);
+        QCOMPARE(mode(dir.path() + "/data/tazuve.ktd"), 0600);
+        QCOMPARE(mode(dir.path() + "/tazuvell.INI"), 0600);
+    }
+
+    // A key of the installation's own: the file is encrypted again, the setting written, and the
+    // copy kept meanwhile is gone; the old key no longer opens the file. A key the settings file
+    // could not hold exactly is refused before anything changes.
+    void theKeyCanBeChanged() {
+        TestApp t;
+        t.insert("班级", {{"班级名称", "小班"}});
+        const QString file = t.paths.dataFile();
+        t.dm.closeDatabase();
+        Settings s(t.paths.settingsFile());
+        QVERIFY(keychange::changeKey(file, s, " spaced ").contains(QStringLiteral("空格")));
+        QVERIFY(keychange::changeKey(file, s, "short").contains(QStringLiteral("8")));
+        QCOMPARE(s.databaseKey().key, Settings::defaultDatabasePassword());
+
+        QCOMPARE(keychange::changeKey(file, s, "我们的,新;密码x"), QString());
+        QCOMPARE(Settings(t.paths.settingsFile()).databaseKey().key, QStringLiteral("我们的,新;密码x"));
+        QVERIFY(!QFile::exists(file + ".before-key-change"));
+        DMForm old;
+        QVERIFY_THROWS_EXCEPTION(DbError, old.openDatabase(file, Settings::defaultDatabasePassword()));
+        t.dm.openDatabase(file, QStringLiteral("我们的,新;密码x"));
+        QCOMPARE(t.scalar("select [班级名称] from [班级]").toString(), QStringLiteral("小班"));
+        t.dm.closeDatabase();
+
+        // A settings file that cannot be written (here a folder stands in its place): the data
+        // file is put back as it was, under the key it had.
+        TestApp u;
+        const QString other = u.paths.dataFile();
+        u.dm.closeDatabase();
+        QVERIFY(QDir().mkpath(u.folder() + "settings-folder"));
+        Settings blocked(u.folder() + "settings-folder");
+        const QByteArray before = [&] {
+            QFile f(other);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        const QString err = keychange::changeKey(other, blocked, "另一个新的密码123");
+        QVERIFY2(err.contains(QStringLiteral("恢复原样")), qPrintable(err));
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QVERIFY(!QFile::exists(other + ".before-key-change"));
     }
 };
 
