@@ -35,11 +35,11 @@ void ShotWalk::close(const QString& scene, const QString& window) {
 }
 
 void ShotWalk::start() {
-    // The pointer stays in the screen's corner (the status bar's end), away from anything it could
+    // The pointer stays in the screen's lower left corner, away from anything it could
     // light up: the screen's centre, where it starts, lies on some window's box or button.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->geometry();
-        QCursor::setPos(screen, r.right(), r.bottom());
+        QCursor::setPos(screen, r.left(), r.bottom());
     }
     waiting_.start();
     timer_.start();

@@ -11,12 +11,15 @@
 #include "core/Clock.h"
 #include "ui/DateEdit.h"
 #include "ui/Messages.h"
+#include "ui/PickTree.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTreeWidget>
 #include <cstdio>
 
 namespace {
@@ -105,7 +108,29 @@ int main(int argc, char** argv) {
 
     // The daily fee desk: the month's bookings, a new booking, the month's summary report.
     open("fees", command("幼儿收退费"), "TyesfForm", "fees.png");
-    open("fees/entry", click("TyesfForm", "SpeedButton1"), "TyesfsForm", "fee-entry.png");
+    // The desk as it looks once a child of a class and a fee standard are chosen.
+    walk.act("fees/entry", click("TyesfForm", "SpeedButton1"));
+    walk.waitFor("fees/entry", "TyesfsForm");
+    walk.act("fees/entry", [] {
+        QWidget* w = ShotWalk::window("TyesfsForm");
+        auto* tree = w ? w->findChild<QTreeWidget*>("TreeView1") : nullptr;
+        QTreeWidgetItem* group = tree && tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
+        for (int i = 0; tree && i < tree->topLevelItemCount() && (!group || group->childCount() == 0); ++i)
+            group = tree->topLevelItem(i);
+        if (!group || group->childCount() == 0) return;
+        group->setExpanded(true);
+        tree->setCurrentItem(group->child(0));
+        tree->scrollToItem(group->child(0));
+        if (auto* press = qobject_cast<PickTree*>(tree))
+            press->choose(group->text(0), group->child(0)->text(0));
+        if (auto* standards = w->findChild<QComboBox*>("ComboBox1"); standards && standards->count() > 0)
+            standards->setCurrentIndex(0);
+    });
+    walk.waitFor("fees/entry", "TyesfsForm");
+    walk.shoot("fees/entry", "TyesfsForm", "fee-entry.png");
+    // "收费" books it (on the generated kindergarten) and shows its receipt.
+    open("fees/entry/receipt", click("TyesfsForm", "BitBtn1"), "TKeltPreview", "receipt.png");
+    walk.close("fees/entry/receipt", "TKeltPreview");
     walk.close("fees/entry", "TyesfsForm");
     open("fees/report", click("TyesfForm", "SpeedButton4"), "TKeltPreview", "fee-report.png");
     walk.close("fees/report", "TKeltPreview");
