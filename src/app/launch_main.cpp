@@ -2,6 +2,8 @@
 // On a user's first start it makes the user's application folder (mode 0700) and a new database in it
 // with the new-database command, then it replaces itself with the program, run on that folder.
 // The program itself never makes a database.
+// Called by the name tazuvell-newdb (a link to it), it runs the new-database command on the user's
+// folder, so that "tazuvell-newdb --change-key" works on the user's own database as well.
 #include "core/AppPaths.h"
 #include "core/UserFolder.h"
 #include "ui/Messages.h"
@@ -103,6 +105,28 @@ int fail(int argc, char** argv, const QString& text) {
     return 1;
 }
 
+// The new-database command on the user's folder: a command-line tool, so its failures go to the
+// error output only.
+int runNewDatabaseCommand(const QString& folder, bool ownFolder, const QStringList& args) {
+    QString failure;
+    if (ownFolder && !userfolder::makePrivate(folder, &failure)) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("无法建立应用程序文件夹 %1").arg(failure).toLocal8Bit().constData());
+        return 1;
+    }
+    const QString newdb = companion(QStringLiteral("tazuvell-newdb"));
+    if (QFileInfo(newdb).canonicalFilePath() == ownPath()) {
+        std::fprintf(stderr, "%s\n",
+                     QStringLiteral("找不到程序文件：%1").arg(newdb).toLocal8Bit().constData());
+        return 1;
+    }
+    std::vector<QByteArray> newdbArgs = nativeArguments(newdb, args);
+    std::vector<char*> newdbArgv = argvOf(newdbArgs);
+    ::execv(newdbArgv[0], newdbArgv.data());
+    std::fprintf(stderr, "%s: %s\n", newdbArgv[0], std::strerror(errno));
+    return 127;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,10 +135,14 @@ int main(int argc, char** argv) {
         args << QString::fromLocal8Bit(argv[i]);
 
     QString folder = AppPaths::folderArgument(QStringList{QString()} + args);
-    if (folder.isEmpty()) {
+    const bool ownFolder = folder.isEmpty();
+    if (ownFolder) {
         folder = userfolder::location(QProcessEnvironment::systemEnvironment());
         args = QStringList{QStringLiteral("--appdir"), folder} + args;
     }
+
+    if (QFileInfo(QFile::decodeName(argv[0])).fileName() == QLatin1String("tazuvell-newdb"))
+        return runNewDatabaseCommand(folder, ownFolder, args);
 
     if (userfolder::isFirstStart(folder)) {
         QString failure;

@@ -28,11 +28,13 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $1, $6}')
 for f in usr/bin/tazuvell usr/lib/tazuvell/tazuvell usr/lib/tazuvell/tazuvell-newdb; do
   check "$f installed executable" grep -Eq "^-rwxr-xr-x \./$f$" <<<"$contents"
 done
+check "usr/bin/tazuvell-newdb links to the launcher" grep -q '^lrwxrwxrwx \./usr/bin/tazuvell-newdb -> tazuvell$' \
+  <<<"$(dpkg-deb -c "$deb" | awk '{print $1, $6, $7, $8}')"
 for f in usr/share/applications/tazuvell.desktop usr/share/icons/hicolor/48x48/apps/tazuvell.png \
   usr/share/icons/hicolor/256x256/apps/tazuvell.png usr/share/doc/tazuvell/README.md; do
   check "$f installed" grep -Eq "^-rw-r--r-- \./$f$" <<<"$contents"
 done
-check "nothing installed writable by others" bash -c "! awk '{print \$1}' <<<'$contents' | grep -q '^.\{8\}w'"
+check "nothing installed writable by others" bash -c "! awk '\$1 !~ /^l/ {print \$1}' <<<'$contents' | grep -q '^.\{8\}w'"
 
 root=$work/root
 dpkg -x "$deb" "$root"
@@ -93,6 +95,23 @@ check "folder's own settings: sign-in window" grep -qxF "$signin" "$work/keyed.o
 rm "$keyed/tazuvell.INI"
 run unkeyed env HOME="$home" "$root/usr/lib/tazuvell/tazuvell" --appdir "$keyed"
 check "standard key does not open it" bash -c "test \"\$(cat '$work/unkeyed.rc')\" != 0 && grep -q '^message: 提示信息: ' '$work/unkeyed.out'"
+
+# The new-database command on the PATH works on the user's own folder and never overwrites.
+home2=$work/home2
+mkdir -p "$home2"
+run newdb env HOME="$home2" "$root/usr/bin/tazuvell-newdb"
+check "tazuvell-newdb makes the user's database" test -f "$home2/.local/share/tazuvell/data/tazuve.ktd"
+check "tazuvell-newdb makes the folder 0700" test "$(mode "$home2/.local/share/tazuvell")" = 700
+sum2=$(md5sum <"$home2/.local/share/tazuvell/data/tazuve.ktd")
+run newdb-again env HOME="$home2" "$root/usr/bin/tazuvell-newdb"
+check "tazuvell-newdb refuses to overwrite" bash -c "test \"\$(cat '$work/newdb-again.rc')\" != 0"
+check "tazuvell-newdb leaves the database" test "$(md5sum <"$home2/.local/share/tazuvell/data/tazuve.ktd")" = "$sum2"
+printf 'office-key-2024\noffice-key-2024\n' >"$work/newkey"
+run change-key env HOME="$home2" "$root/usr/bin/tazuvell-newdb" --change-key <"$work/newkey"
+check "tazuvell-newdb --change-key on the user's folder" \
+  grep -qx 'DatabasePassword=office-key-2024' "$home2/.local/share/tazuvell/tazuvell.INI"
+run newdb-start env HOME="$home2" "$root/usr/bin/tazuvell"
+check "its database opens with its key at the sign-in window" grep -qxF "$signin" "$work/newdb-start.out"
 
 # The program itself never makes a database: a new folder ends with the engine's message.
 run bare env HOME="$home" "$root/usr/lib/tazuvell/tazuvell" --appdir "$work/new"

@@ -150,8 +150,26 @@ int main(int argc, char** argv) {
     walk.shoot("journal", "TszrjzForm", "journal.png");
     walk.close("journal", "TszrjzForm");
 
-    open("backup", command("数据备份"), "TbackupForm", "backup.png");
+    // Backups: the operator types the folder of a USB stick (the box starts on the application
+    // folder's own backup folder, whose path here is a temporary one), and restores from there.
+    const auto typed = [](const QString& window, const QString& text) {
+        return [window, text] {
+            if (QWidget* w = ShotWalk::window(window))
+                if (auto* box = w->findChild<QLineEdit*>("Edit1")) box->setText(text);
+        };
+    };
+    walk.act("backup", command("数据备份"));
+    walk.waitFor("backup", "TbackupForm");
+    walk.act("backup", typed("TbackupForm", "/media/office/U盘/幼儿园备份"));
+    walk.waitFor("backup", "TbackupForm");
+    walk.shoot("backup", "TbackupForm", "backup.png");
     walk.close("backup", "TbackupForm");
+    walk.act("restore", command("数据恢复"));
+    walk.waitFor("restore", "TrestoreForm");
+    walk.act("restore", typed("TrestoreForm", "/media/office/U盘/幼儿园备份/tazuve.ktb"));
+    walk.waitFor("restore", "TrestoreForm");
+    walk.shoot("restore", "TrestoreForm", "restore.png");
+    walk.close("restore", "TrestoreForm");
 
     walk.start();
     FixedClock clock(today);
