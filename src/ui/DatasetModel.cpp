@@ -10,17 +10,36 @@ DatasetModel::DatasetModel(Dataset& ds, QObject* parent) : QAbstractTableModel(p
     columns_ = ds_.fieldCount();
     connect(&ds_, &Dataset::opened, this, &DatasetModel::reset);
     connect(&ds_, &Dataset::closed, this, &DatasetModel::reset);
-    connect(&ds_, &Dataset::rowsChanged, this, &DatasetModel::reset);
+    connect(&ds_, &Dataset::rowsChanged, this, &DatasetModel::rowsChanged);
+    rows_ = ds_.isOpen() ? ds_.recordCount() : 0;
 }
 
 void DatasetModel::reset() {
     beginResetModel();
     columns_ = ds_.isOpen() ? ds_.fieldCount() : 0;
+    rows_ = ds_.isOpen() ? ds_.recordCount() : 0;
     endResetModel();
 }
 
+void DatasetModel::rowsChanged() {
+    if (!ds_.isOpen() || ds_.fieldCount() != columns_) {
+        reset();
+        return;
+    }
+    if (rows_ > 0) {
+        beginRemoveRows({}, 0, rows_ - 1);
+        rows_ = 0;
+        endRemoveRows();
+    }
+    if (const int n = ds_.recordCount(); n > 0) {
+        beginInsertRows({}, 0, n - 1);
+        rows_ = n;
+        endInsertRows();
+    }
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !ds_.isOpen() ? 0 : ds_.recordCount();
+    return parent.isValid() ? 0 : rows_;
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const {
@@ -36,9 +55,8 @@ QString DatasetModel::displayText(const QVariant& v) {
 }
 
 void DatasetModel::setCheckColumn(const QString& name) {
-    beginResetModel();
     checkColumn_ = name;
-    endResetModel();
+    reset();
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {

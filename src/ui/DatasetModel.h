@@ -24,7 +24,11 @@ public:
 
 private:
     void reset();
+    // The visible rows changed, the columns did not: rows out and in, so that views keep their
+    // column set-up (widths, hidden columns) instead of starting over.
+    void rowsChanged();
     Dataset& ds_;
     int columns_ = 0;
     QString checkColumn_;
+    int rows_ = 0; // as the views were last told
 };

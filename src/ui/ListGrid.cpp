@@ -82,6 +82,8 @@ ListGrid::ListGrid(Dataset& ds, QWidget* parent)
         setUpColumns(hidden_, widths_);
         syncFromDataset();
     });
+    // Other rows under the same columns (a search, a save): the set-up stands, the cursor row is shown.
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this] { syncFromDataset(); });
 }
 
 void ListGrid::setUpColumns(const QStringList& hidden, const QHash<QString, int>& widths) {
