@@ -142,6 +142,7 @@ struct Options {
     QList<Sizes> sizes;
     int runs = 9;
     int rounds = 3;
+    bool runsGiven = false;
     QString only;
     QString workdir;
     QString generateInto;
@@ -202,6 +203,7 @@ bool parse(const QStringList& args, Options& o) {
             if (!number(&books)) return false;
         } else if (a == QLatin1String("--runs")) {
             if (!number(&o.runs) || o.runs < 1) return false;
+            o.runsGiven = true;
         } else if (a == QLatin1String("--rounds")) {
             if (!number(&o.rounds) || o.rounds < 1) return false;
         } else if (a == QLatin1String("--only")) {
@@ -226,6 +228,7 @@ bool parse(const QStringList& args, Options& o) {
         if (fees < 0) fees = 3000;
         if (books < 0) books = 300;
         o.runs = qMin(o.runs, 2);
+        o.runsGiven = true;
         o.rounds = 1;
     }
     if (children.isEmpty()) children << 10000;
@@ -371,7 +374,7 @@ Side measure(const Operation& op, bool program, const Sizes& sizes, const QStrin
 // Both sides in turns, so that whatever else the machine is doing weighs on both alike.
 void measureInRounds(const Operation& op, const Sizes& sizes, const QString& appDir, const Options& o,
                      Side& program, Side& bare) {
-    const int total = op.runs > 0 ? qMin(op.runs, o.runs) : o.runs;
+    const int total = op.runs > 0 && !o.runsGiven ? op.runs : o.runs;
     const int rounds = qBound(1, o.rounds, total);
     program.ok = bare.ok = true;
     for (int r = 0, done = 0; r < rounds && program.ok && bare.ok; ++r) {

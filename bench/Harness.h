@@ -80,7 +80,7 @@ struct Operation {
     double timeTarget = 0;   // program ≤ timeTarget × bare (median); 0: no target
     double memoryTarget = 0; // peak memory, program ≤ memoryTarget × bare; 0: no target
     QString note = {};       // shown beside the target
-    int runs = 0;            // timed runs per side; 0: the run's default
+    int runs = 0;            // timed runs per side unless --runs or --quick says; 0: the run's default
     std::function<Case(Env&)> program = {};
     std::function<Case(Env&)> bare = {};
     // A whole-process operation instead: executables beside the benchmark, started with
