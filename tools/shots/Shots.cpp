@@ -11,9 +11,11 @@
 #include <cstdio>
 
 namespace {
-// A window gets this long to appear, and this long to settle (painted, framed) once shown.
+// A window gets this long to appear, this long to settle (painted, framed) once shown, and at most
+// this long to become the active window.
 constexpr int kAppearMs = 8000;
 constexpr int kSettleMs = 700;
+constexpr int kActiveMs = 4000;
 } // namespace
 
 ShotWalk::ShotWalk(QString outFolder) : out_(std::move(outFolder)) {
@@ -77,7 +79,10 @@ void ShotWalk::tick() {
             waiting_.start();
             return;
         }
+        // Settled, and active: the window manager gives a new window the focus a moment after it
+        // shows, and a box with the focus looks different.
         if (waiting_.elapsed() < kSettleMs) return;
+        if (!window(s.window)->isActiveWindow() && waiting_.elapsed() < kActiveMs) return;
         break;
     case Step::Shoot: {
         const QString path = out_ + QLatin1Char('/') + s.file;
