@@ -10,7 +10,7 @@ Report TyestfhzreportForm::QuickRep1() {
     r.paper = Report::Paper::A4Portrait;
     r.pageNumbers = false; // the report has no page footer
     r.title = QStringLiteral("幼儿收费退费报表");
-    // Fifteen columns across A4 portrait in 7.5 pt type: a date, a student number of eight digits,
+    // Fifteen columns across A4 portrait in 7.5 pt type: a date, a student number of nine digits,
     // a four-digit amount in the columns that take them (保教, 伙食预交, 生活用品, 伙食) and a
     // three-digit one in the others each hold on one line.
     r.cellPt = 7.5;
@@ -18,7 +18,7 @@ Report TyestfhzreportForm::QuickRep1() {
     r.columns = {
         {QStringLiteral("日期"), QStringLiteral("日期"), 15.8, Qt::AlignCenter, F::Date},
         {QStringLiteral("金额"), QStringLiteral("合计金额"), 14, right, F::Money},
-        {QStringLiteral("学号"), QStringLiteral("学号"), 14, left, F::Text},
+        {QStringLiteral("学号"), QStringLiteral("学号"), 15.4, left, F::Text},
         {QStringLiteral("姓名"), QStringLiteral("学生姓名"), 11.6, left, F::Text},
     };
     const QStringList wide = {QStringLiteral("保教费"), QStringLiteral("伙食预交费"),

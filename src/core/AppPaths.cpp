@@ -1,5 +1,6 @@
 #include "core/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -19,6 +20,8 @@ QString AppPaths::folderArgument(const QStringList& args) {
 AppPaths AppPaths::fromArguments(const QStringList& args) {
     const QString given = folderArgument(args);
     if (!given.isEmpty()) return AppPaths(given);
+    // The program's own folder, also when it was started by a bare name from the PATH.
+    if (QCoreApplication::instance()) return AppPaths(QCoreApplication::applicationDirPath());
     const QString program = args.isEmpty() ? QString() : args.first();
     return AppPaths(program.isEmpty() ? QDir::currentPath() : QFileInfo(program).absolutePath());
 }

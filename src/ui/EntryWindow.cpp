@@ -158,6 +158,11 @@ bool EntryWindow::refillPickList(QComboBox* box, const std::function<QStringList
     });
 }
 
+void EntryWindow::showBeginnings() {
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->setCursorPosition(0);
+}
+
 void EntryWindow::reveal(QWidget* field) {
     for (QWidget* w = field; w && w != field->window(); w = w->parentWidget()) {
         auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());

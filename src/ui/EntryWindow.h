@@ -89,6 +89,10 @@ protected:
     // false (the window then does not show).
     bool refillPickList(QComboBox* box, const std::function<QStringList(DMForm&)>& names);
 
+    // Every one-line box shows the beginning of its text (a long address its first words, not its
+    // last), as after a filling from a record.
+    void showBeginnings();
+
     // Brings the page holding the field to the front (editors laid out on several pages).
     static void reveal(QWidget* field);
 

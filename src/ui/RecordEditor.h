@@ -15,12 +15,14 @@ public:
 
     bool prepareAdd() override {
         fill(blank());
+        showBeginnings();
         AddMode = true;
         EditBh = 0;
         return true;
     }
     bool prepareEdit(const Dataset& row) override {
         fill(read(row));
+        showBeginnings();
         EditBh = row.field(QStringLiteral("编号")).toLongLong();
         AddMode = false;
         return true;
