@@ -14,11 +14,7 @@ TjggzjlForm::TjggzjlForm(AppContext& ctx, TjggzsForm& entry, QWidget* parent)
     addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("支付"), QStyle::SP_DialogApplyButton,
                   [this] { SpeedButton1Click(); });
     addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { SpeedButton3Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), [this] { SpeedButton4Click(); });
-    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
+    addPrintExportExit([this] { SpeedButton4Click(); }, QStringLiteral("教工工资"));
     FilterBar* bar = filterBar();
     bar->addPeriod(QStringLiteral("日期"));
     Edit1 =

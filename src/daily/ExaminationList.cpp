@@ -21,11 +21,7 @@ TyetjjlForm::TyetjjlForm(AppContext& ctx, TyetjsForm& entry, QWidget* parent)
     addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("登记"), QStyle::SP_FileDialogNewFolder,
                   [this] { SpeedButton1Click(); });
     addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("删除"), [this] { SpeedButton2Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), [this] { SpeedButton4Click(); });
-    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
+    addPrintExportExit([this] { SpeedButton4Click(); }, QStringLiteral("幼儿体检登记"));
 
     FilterBar* bar = filterBar();
     bar->addPeriod(QStringLiteral("体检时间"));

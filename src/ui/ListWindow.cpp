@@ -86,6 +86,10 @@ void ListWindow::addRegisterButtons(std::function<void()> print, const QString& 
     addToolButton(QStringLiteral("SpeedButton1"), QStringLiteral("增加"), [this] { addRecord(); });
     addToolButton(QStringLiteral("SpeedButton2"), QStringLiteral("修改"), [this] { changeRecord(); });
     addToolButton(QStringLiteral("SpeedButton3"), QStringLiteral("删除"), [this] { deleteCurrent(); });
+    addPrintExportExit(std::move(print), exportName);
+}
+
+void ListWindow::addPrintExportExit(std::function<void()> print, const QString& exportName) {
     addToolSeparator();
     addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), std::move(print));
     addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"),

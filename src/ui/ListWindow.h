@@ -41,6 +41,9 @@ protected:
     // The toolbar of a register: SpeedButton1 "增加", SpeedButton2 "修改", SpeedButton3 "删除", then
     // SpeedButton4 "打印" (print), SpeedButton5 "导出" (the rows, as exportName), SpeedButton6 "退出".
     void addRegisterButtons(std::function<void()> print, const QString& exportName);
+    // The end of every list's toolbar: a separator, SpeedButton4 "打印" (print), SpeedButton5 "导出"
+    // (the rows, as exportName), a separator and SpeedButton6 "退出".
+    void addPrintExportExit(std::function<void()> print, const QString& exportName);
     // The filter bar, between toolbar and grid; made and shown when first asked for.
     FilterBar* filterBar();
     QVBoxLayout* body() const { return body_; }
