@@ -19,12 +19,39 @@
 #include "ui/PreviewWindowHost.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QTranslator>
+#include <functional>
 #include <future>
+
+namespace {
+
+// Runs a step once, after the window's first paint.
+class OnFirstPaint : public QObject {
+public:
+    OnFirstPaint(QWidget* window, std::function<void()> step) : window_(window), step_(std::move(step)) {
+        window_->installEventFilter(this);
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == window_ && e->type() == QEvent::Paint && step_) {
+            window_->removeEventFilter(this);
+            QTimer::singleShot(0, this, [step = std::move(step_)] { step(); });
+            step_ = nullptr;
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::function<void()> step_;
+};
+
+} // namespace
 
 int runProgram(QApplication& app) {
     BoxMessages messages;
@@ -80,13 +107,19 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
         shell.deskMade = [&] { modules = installModules(shell); };
         // A damaged file is refused before anyone works in it (or a backup copies the damage). The
         // check reads every page, so it runs beside the sign-in window on a connection of its own
-        // and is waited for when the password is right.
-        std::future<QString> check =
-            std::async(std::launch::async, [file = paths.dataFile(), key = settings.databaseKey().key] {
-                return Database::checkFile(file, key);
-            });
+        // and is waited for when the password is right. It starts once the window has been drawn,
+        // so that the window does not wait for a processor.
+        std::future<QString> check;
+        bool checkStarted = false;
+        auto startCheck = [&check, &checkStarted, file = paths.dataFile(), key = settings.databaseKey().key] {
+            if (checkStarted) return;
+            checkStarted = true;
+            check = std::async(std::launch::async, [file, key] { return Database::checkFile(file, key); });
+        };
+        OnFirstPaint afterShown(shell.login.get(), startCheck);
         bool damaged = false;
         shell.login->mayEnter = [&] {
+            startCheck();
             const QString problem = check.valid() ? check.get() : QString();
             if (problem.isEmpty()) return !damaged;
             damaged = true;
