@@ -4,6 +4,7 @@
 #include "data/Database.h"
 #include "data/DbError.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
@@ -27,14 +28,24 @@ const Registration check{{
         },
     .bare =
         [](Env& env) {
-            sqlite3* db = env.bare();
+            // As the start-up does it: the file opened read-only with its key, checked, closed.
+            const QByteArray file = QFile::encodeName(env.dataFile());
+            const QByteArray key = env.key().toUtf8();
             return Case{.run =
-                            [db] {
+                            [file, key] {
+                                sqlite3* db = nullptr;
+                                if (sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+                                        SQLITE_OK ||
+                                    sqlite3_key(db, key.constData(), int(key.size())) != SQLITE_OK) {
+                                    sqlite3_close_v2(db);
+                                    throw DbError(QStringLiteral("open"));
+                                }
                                 sqlite3_stmt* st = nullptr;
                                 sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &st, nullptr);
                                 while (sqlite3_step(st) == SQLITE_ROW) {
                                 }
                                 sqlite3_finalize(st);
+                                sqlite3_close_v2(db);
                             },
                         .rows = QFileInfo(env.dataFile()).size() / 1024};
         },

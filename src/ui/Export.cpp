@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
-#include <QTextStream>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -67,28 +66,46 @@ QString writeCsv(const Sheet& s, const QString& path) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return f.errorString();
     ::fchmod(f.handle(), mode);
-    QTextStream out(&f);
-    out.setEncoding(QStringConverter::Utf8);
-    out.setGenerateByteOrderMark(true);
-    auto cell = [](QString t) {
-        t = csvSafe(t);
-        if (t.contains(QLatin1Char(',')) || t.contains(QLatin1Char('"')) || t.contains(QLatin1Char('\n')) ||
-            t.contains(QLatin1Char('\r')))
-            t = QLatin1Char('"') + t.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-        return t;
+    // UTF-8 with its byte order mark, so that a spreadsheet reads the Chinese right; lines end in
+    // CR LF. Built in a buffer and written in pieces of about a megabyte.
+    QByteArray out("\xEF\xBB\xBF");
+    auto cell = [&out](const QString& text) {
+        const QString t = csvSafe(text);
+        bool quote = false;
+        for (QChar ch : t)
+            if (ch == QLatin1Char(',') || ch == QLatin1Char('"') || ch == QLatin1Char('\n') ||
+                ch == QLatin1Char('\r')) {
+                quote = true;
+                break;
+            }
+        if (!quote) {
+            out += t.toUtf8();
+            return;
+        }
+        out += '"';
+        out += QString(t).replace(QLatin1Char('"'), QLatin1String("\"\"")).toUtf8();
+        out += '"';
     };
-    QStringList head;
-    for (const QString& t : s.titles)
-        head << cell(t);
-    out << head.join(QLatin1Char(',')) << "\r\n";
-    for (int r = 0; r < s.ds->recordCount(); ++r) {
-        QStringList line;
-        for (int c : s.columns)
-            line << cell(DatasetModel::displayText(s.ds->value(r, c)));
-        out << line.join(QLatin1Char(',')) << "\r\n";
+    for (int c = 0; c < s.titles.size(); ++c) {
+        if (c) out += ',';
+        cell(s.titles.at(c));
     }
-    out.flush();
-    if (out.status() != QTextStream::Ok || !f.commit()) return f.errorString();
+    out += "\r\n";
+    constexpr qsizetype piece = 1 << 20;
+    for (int r = 0; r < s.ds->recordCount(); ++r) {
+        bool first = true;
+        for (int c : s.columns) {
+            if (!first) out += ',';
+            first = false;
+            cell(DatasetModel::displayText(s.ds->value(r, c)));
+        }
+        out += "\r\n";
+        if (out.size() >= piece) {
+            if (f.write(out) != out.size()) return f.errorString();
+            out.resize(0);
+        }
+    }
+    if (f.write(out) != out.size() || !f.commit()) return f.errorString();
     return {};
 }
 
