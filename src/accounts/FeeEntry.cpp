@@ -45,9 +45,7 @@ TyesfsForm::TyesfsForm(AppContext& ctx, QWidget* parent) : EntryWindow(ctx, pare
     SpeedButton1 = entry::settingButton(standard, "SpeedButton1", QStringLiteral("收费标准设置"));
     amounts = new AmountBoxes(this, bookitems::feeItems());
     amounts->setObjectName(QStringLiteral("amounts"));
-    Memo1 = named(new QPlainTextEdit(this), "Memo1");
-    Memo1->setTabChangesFocus(true);
-    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 3 + 12);
+    Memo1 = entry::memo(this, "Memo1", 3);
     BitBtn1 = named(new QPushButton(QStringLiteral("收费"), this), "BitBtn1");
     BitBtn2 = named(new QPushButton(QStringLiteral("打印"), this), "BitBtn2");
     BitBtn3 = named(new QPushButton(QStringLiteral("退出"), this), "BitBtn3");

@@ -80,9 +80,9 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
 
     const AppPaths paths = AppPaths::fromArguments(arguments);
     const Settings settings(paths.settingsFile());
+    const Settings::Key key = settings.databaseKey();
     DMForm dm;
     try {
-        const Settings::Key key = settings.databaseKey();
         if (!key.problem.isEmpty()) throw DbError(key.problem);
         dm.openDatabase(paths.dataFile(), key.key);
     } catch (const DbError& e) {
@@ -111,7 +111,7 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
         // so that the window does not wait for a processor.
         std::future<QString> check;
         bool checkStarted = false;
-        auto startCheck = [&check, &checkStarted, file = paths.dataFile(), key = settings.databaseKey().key] {
+        auto startCheck = [&check, &checkStarted, file = paths.dataFile(), key = key.key] {
             if (checkStarted) return;
             checkStarted = true;
             check = std::async(std::launch::async, [file, key] { return Database::checkFile(file, key); });

@@ -14,15 +14,13 @@ using entry::named;
 TrcgzsForm::TrcgzsForm(AppContext& ctx, QWidget* parent)
     : RecordEditor(ctx, parent), DateEdit1(named(new DateEdit(this), "DateEdit1")),
       Edit1(named(new QLineEdit(this), "Edit1")), Edit2(named(new QLineEdit(this), "Edit2")),
-      Edit3(named(new QLineEdit(this), "Edit3")), Memo1(named(new QPlainTextEdit(this), "Memo1")),
+      Edit3(named(new QLineEdit(this), "Edit3")), Memo1(entry::memo(this, "Memo1", 8)),
       BitBtn1(named(new QPushButton(QStringLiteral("保存"), this), "BitBtn1")),
       BitBtn2(named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2")) {
     setObjectName(QStringLiteral("TrcgzsForm"));
     setWindowTitle(QStringLiteral("日常工作安排"));
     Edit1->setMinimumWidth(360);
-    Memo1->setTabChangesFocus(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 8 + 12);
 
     auto* grid = new QGridLayout;
     addField(grid, 0, 0, QStringLiteral("日    期："), DateEdit1);

@@ -34,15 +34,13 @@ TyetjsForm::TyetjsForm(AppContext& ctx, QWidget* parent)
       Edit10(line(this, "Edit10")), Edit11(line(this, "Edit11")), Edit12(line(this, "Edit12")),
       Edit13(line(this, "Edit13")), Edit14(line(this, "Edit14")), Edit15(line(this, "Edit15")),
       Edit16(line(this, "Edit16")), Edit17(line(this, "Edit17")), Edit18(line(this, "Edit18")),
-      Memo1(named(new QPlainTextEdit(this), "Memo1")),
+      Memo1(entry::memo(this, "Memo1", 4)),
       BitBtn2(named(new QPushButton(QStringLiteral("保存"), this), "BitBtn2")),
       BitBtn7(named(new QPushButton(QStringLiteral("退出"), this), "BitBtn7")) {
     setObjectName(QStringLiteral("TyetjsForm"));
     setWindowTitle(QStringLiteral("幼儿体检登记"));
     Edit2->setReadOnly(true);
     TreeView1->setMinimumSize(170, 300);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 4 + 12);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);

@@ -12,14 +12,12 @@ using entry::named;
 
 TbjszForm::TbjszForm(AppContext& ctx, QWidget* parent)
     : RecordEditor(ctx, parent), Edit1(named(new QLineEdit(this), "Edit1")),
-      Edit2(named(new QLineEdit(this), "Edit2")), Memo1(named(new QPlainTextEdit(this), "Memo1")),
+      Edit2(named(new QLineEdit(this), "Edit2")), Memo1(entry::memo(this, "Memo1", 5)),
       BitBtn1(named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1")),
       BitBtn2(named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2")) {
     setObjectName(QStringLiteral("TbjszForm"));
     setWindowTitle(QStringLiteral("班级设置"));
     Edit1->setMinimumWidth(260);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 5 + 12);
 
     auto* grid = new QGridLayout;
     addField(grid, 0, 0, QStringLiteral("班级名称："), Edit1);

@@ -15,14 +15,12 @@ TjsrszForm::TjsrszForm(AppContext& ctx, QWidget* parent)
     : RecordEditor(ctx, parent), Edit1(named(new QLineEdit(this), "Edit1")),
       ComboBox1(entry::pickList(this, "ComboBox1", {QStringLiteral("男"), QStringLiteral("女")})),
       Edit2(named(new QLineEdit(this), "Edit2")), Edit3(named(new QLineEdit(this), "Edit3")),
-      Memo1(named(new QPlainTextEdit(this), "Memo1")),
+      Memo1(entry::memo(this, "Memo1", 5)),
       BitBtn1(named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1")),
       BitBtn2(named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2")) {
     setObjectName(QStringLiteral("TjsrszForm"));
     setWindowTitle(QStringLiteral("介绍人设置"));
     Edit1->setMinimumWidth(300);
-    Memo1->setTabChangesFocus(true);
-    Memo1->setFixedHeight(Memo1->fontMetrics().lineSpacing() * 5 + 12);
 
     auto* grid = new QGridLayout;
     addField(grid, 0, 0, QStringLiteral("姓    名："), Edit1);
