@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 
-struct sqlite3;
-struct sqlite3_stmt;
+namespace engine {
+class Connection;
+class Prepared;
+} // namespace engine
 
 enum class FieldType { Text, Integer, Money, Date, Boolean, Real, Unknown };
 
@@ -64,17 +66,17 @@ public:
 private:
     friend class Database;
     struct Typing;
-    Statement(Database& db, sqlite3_stmt* stmt, std::shared_ptr<const Typing> typing);
-    Database* db_;
-    sqlite3_stmt* stmt_;
+    Statement(std::unique_ptr<engine::Prepared> impl, std::shared_ptr<const Typing> typing);
+    std::unique_ptr<engine::Prepared> impl_;
     std::shared_ptr<const Typing> typing_;
 };
 
-// The one connection to the data file ("mainADOC"). Everything engine-specific stays in here.
+// The one connection to the data file ("mainADOC"). What is engine-specific stands behind
+// engine::Connection (Engine.h); the whole-file operations below are the file engine's.
 // Statements may use month_age(birth, day): the month age of dates::monthAge, NULL without a date.
 class Database {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -88,7 +90,7 @@ public:
     // Opening an open connection does nothing. Throws DbError with the engine's message.
     void open();
     void close();
-    bool isOpen() const { return db_ != nullptr; }
+    bool isOpen() const { return conn_ != nullptr; }
     // Reads the whole open file once through the engine's quick check; throws a DbError that
     // names the file when it finds damage.
     void verify();
@@ -138,18 +140,16 @@ public:
     // Removes a database file and its journal; true when neither is left.
     static bool removeFile(const QString& path);
 
-    [[noreturn]] void fail() const;
-
     // The declared type of a table's column (Unknown when there is no such column).
     FieldType columnType(const QString& table, const QString& column);
 
 private:
-    friend class Statement;
-    sqlite3* handle() const;
-    std::shared_ptr<const Statement::Typing> typing(const QString& sql, sqlite3_stmt* st);
+    friend class Transaction;
+    engine::Connection& connection() const;
+    std::shared_ptr<const Statement::Typing> typing(const QString& sql, const engine::Prepared& st);
     QString file_;
     QString key_;
-    sqlite3* db_ = nullptr;
+    std::unique_ptr<engine::Connection> conn_;
     QHash<QString, QHash<QString, FieldType>> tableTypes_;
     QHash<QString, std::shared_ptr<const Statement::Typing>> typings_;
 };

@@ -4,6 +4,7 @@
 #include "core/Dates.h"
 #include "core/Money.h"
 #include "data/Dataset.h"
+#include "data/ValueText.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -352,12 +353,7 @@ QString reportText(const QVariant& v, ReportColumn::Format format) {
     case F::Text:
         break;
     }
-    if (v.typeId() == qMetaTypeId<Money>()) return v.value<Money>().toString();
-    if (v.typeId() == QMetaType::QDate) return dates::toText(v.toDate());
-    if (v.typeId() == QMetaType::QDateTime) return dates::toText(v.toDateTime().date());
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
-    if (v.typeId() == QMetaType::Double) return QString::number(v.toDouble(), 'g', 15);
-    return v.toString();
+    return valueText(v);
 }
 
 QSizeF Report::pageSizeMm() const {

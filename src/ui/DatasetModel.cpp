@@ -1,8 +1,8 @@
 #include "ui/DatasetModel.h"
 
-#include "core/Dates.h"
 #include "core/Money.h"
 #include "data/Dataset.h"
+#include "data/ValueText.h"
 
 #include <QSize>
 
@@ -47,11 +47,7 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QString DatasetModel::displayText(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() == qMetaTypeId<Money>()) return v.value<Money>().toString();
-    if (v.typeId() == QMetaType::QDate) return dates::toText(v.toDate());
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
-    return v.toString();
+    return valueText(v);
 }
 
 void DatasetModel::setCheckColumn(const QString& name) {

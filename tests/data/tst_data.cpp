@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "data/Catalogue.h"
 #include "data/Schema.h"
+#include "data/ValueText.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -302,6 +303,29 @@ private slots:
         QCOMPARE(ds.recordCount(), 10000);
         QVERIFY(ds.locate(QStringLiteral("姓名"), QStringLiteral("儿童9999")));
         QCOMPARE(ds.field(QStringLiteral("出生年月")), QVariant(QDate(2020, 1, 1).addDays(9999 % 1000)));
+    }
+
+    // The one rule by which a grid, an export and a report show a value.
+    void valueTextIsWhatTheOperatorReads_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("money") << QVariant::fromValue(Money::fromCents(120000)) << "1200.00";
+        QTest::newRow("negative money") << QVariant::fromValue(Money::fromCents(-5)) << "-0.05";
+        QTest::newRow("date") << QVariant(QDate(2024, 5, 7)) << "2024-05-07";
+        QTest::newRow("date and time")
+            << QVariant(QDateTime(QDate(2024, 5, 7), QTime(23, 59))) << "2024-05-07";
+        QTest::newRow("yes") << QVariant(true) << "是";
+        QTest::newRow("no") << QVariant(false) << "否";
+        QTest::newRow("null") << QVariant() << "";
+        QTest::newRow("null date") << QVariant(QMetaType::fromType<QDate>()) << "";
+        QTest::newRow("whole number") << QVariant(qlonglong(42)) << "42";
+        QTest::newRow("real without its binary tail") << QVariant(0.1 + 0.2) << "0.3";
+        QTest::newRow("text") << QVariant("小明") << "小明";
+    }
+    void valueTextIsWhatTheOperatorReads() {
+        QFETCH(QVariant, value);
+        QFETCH(QString, text);
+        QCOMPARE(valueText(value), text);
     }
 };
 

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "data/Database.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+// What Database and Statement ask of a database engine. Everything an engine's own interface
+// needs (handles, result codes, pragmas, its way of writing names and parameters) stays behind
+// these two classes; what values mean (what a money or date column accepts and gives back, the
+// types of result expressions, the texts an operator reads) is the data layer's, shared by every
+// engine (ValueEdge.h).
+//
+// An engine receives the statements as the program writes them: [bracketed] names, ":name"
+// parameters. One that speaks another dialect translates them in its prepare().
+namespace engine {
+
+// One prepared statement. Values are bound in their stored form (a Money, a QDate, a bool, an
+// integer, a text), already converted for their column by the data layer.
+class Prepared {
+public:
+    virtual ~Prepared() = default;
+
+    // Parameters are numbered from 1 in the order of their first appearance; a parameter named
+    // twice has one number.
+    virtual int parameterCount() const = 0;
+    // ":name" of a parameter; empty for one without a name.
+    virtual QByteArray parameterName(int index) const = 0;
+    // The number of ":name", 0 when the statement has no such parameter.
+    virtual int parameterIndex(const QByteArray& name) const = 0;
+    virtual void bind(int index, const QVariant& value) = 0;
+    virtual void clearBindings() = 0;
+
+    // Steps once; true while there is a row. A refusal throws DbError and leaves the statement
+    // ready to run again.
+    virtual bool step() = 0;
+    // Back to the start, keeping the bound values.
+    virtual void reset() = 0;
+    // Rows written by the last statement that wrote.
+    virtual int changes() const = 0;
+
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int i) const = 0;
+    // The type a plain column of a table is declared with; Unknown for an expression.
+    virtual FieldType declaredType(int i) const = 0;
+    // The value of a column of the current row in the form of type: Money for money, QDate for a
+    // date, bool, qlonglong, double, QString; an invalid QVariant for NULL.
+    virtual QVariant read(int i, FieldType type) const = 0;
+};
+
+// One open connection.
+class Connection {
+public:
+    virtual ~Connection() = default;
+
+    // Throws DbError when the statement is refused.
+    virtual std::unique_ptr<Prepared> prepare(const QString& sql) = 0;
+    // The declared type of every column of a table, by name; empty when there is no such table.
+    virtual QHash<QString, FieldType> columnTypes(const QString& table) = 0;
+    // The key given to the row the last insert wrote.
+    virtual qint64 lastInsertId() const = 0;
+
+    // A write transaction: waits for another writer as a write does. Throws DbError.
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual bool inTransaction() const = 0;
+
+    // --- The database as a whole.
+    // Reads all of it once through the engine's own check; throws DbError when it finds damage.
+    virtual void verify() = 0;
+    // A copy of the whole database at path, complete or not at all. Throws DbError.
+    virtual void backupTo(const QString& path) = 0;
+    // Protects the database with another key from now on. Throws DbError.
+    virtual void rekey(const QString& newKey) = 0;
+};
+
+// The encrypted data file (SQLCipher). Opens an existing file, never creates one. Throws DbError.
+std::unique_ptr<Connection> openFile(const QString& path, const QString& key);
+
+} // namespace engine

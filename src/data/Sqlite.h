@@ -1,0 +1,65 @@
+#pragma once
+
+// The file engine's own pieces (SQLCipher), for the data layer's engine files only.
+
+#include "data/Database.h"
+#include "data/ValueEdge.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <sqlcipher/sqlite3.h>
+
+namespace sqlite {
+
+valueedge::Trouble troubleOf(int code);
+// The connection's last refusal, told as a refusal during work (DbBusyError when busy).
+[[noreturn]] void failWork(sqlite3* db, int code = -1);
+// The same told as why a whole-file operation failed.
+[[noreturn]] void failFile(sqlite3* db, int code);
+
+// Opens path with flags and applies the key; nothing is read yet. Throws DbError.
+sqlite3* openKeyed(const QString& path, const QString& key, int flags);
+// Runs statements without parameters; a refusal is one during work.
+void execRaw(sqlite3* db, const char* sql);
+// The same; a refusal is told as a whole-file operation's.
+void execFile(sqlite3* db, const char* sql);
+// Runs sql with text parameters bound in order (?1, ?2, ...).
+void execBound(sqlite3* db, const char* sql, const QList<QByteArray>& params);
+qint64 scalarInt(sqlite3* db, const QString& sql);
+QHash<QString, qint64> rowCounts(sqlite3* db, const QStringList& tables);
+// The engine's quick check over every page of an open file; throws a DbError naming the file.
+void quickCheck(sqlite3* db, const QString& file);
+// A path as the operator reads it.
+QString shown(const QString& path);
+
+// A connection of its own for a whole-file operation; closes on leaving.
+struct OwnConnection {
+    sqlite3* db = nullptr;
+    OwnConnection() = default;
+    OwnConnection(const OwnConnection&) = delete;
+    OwnConnection& operator=(const OwnConnection&) = delete;
+    ~OwnConnection() {
+        if (db) sqlite3_close_v2(db);
+    }
+};
+
+} // namespace sqlite
+
+// The file as a whole: made, copied, checked, compacted and settled beside the connection.
+namespace sqlitefile {
+
+void createFile(const QString& path, const QString& key, const QStringList& statements);
+void backup(sqlite3* source, const QString& key, const QString& path);
+FileCheck validateFile(const QString& path, const QString& key, const QStringList& tables);
+QHash<QString, qint64> compactFile(const QString& source, const QString& key, const QString& target,
+                                   const QStringList& tables, const std::function<void()>& progress);
+void settle(const QString& path, const QString& key);
+QString checkFile(const QString& path, const QString& key);
+QString journalOf(const QString& path);
+bool removeFile(const QString& path);
+
+} // namespace sqlitefile

@@ -1,0 +1,424 @@
+// The file engine: one SQLCipher connection to the encrypted data file, and its statements.
+#include "data/Engine.h"
+#include "data/Sqlite.h"
+
+#include "core/Dates.h"
+#include "core/Money.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+#include <unistd.h>
+
+namespace sqlite {
+
+using valueedge::Trouble;
+
+Trouble troubleOf(int code) {
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+        return Trouble::DiskFull;
+    case SQLITE_READONLY:
+        return Trouble::ReadOnly;
+    case SQLITE_CORRUPT:
+        return Trouble::Damaged;
+    case SQLITE_NOTADB:
+        return Trouble::NotADatabase;
+    case SQLITE_IOERR:
+        return Trouble::Io;
+    case SQLITE_CANTOPEN:
+        return Trouble::CantOpen;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Trouble::Busy;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return Trouble::Permission;
+    case SQLITE_NOMEM:
+        return Trouble::NoMemory;
+    default:
+        return Trouble::Other;
+    }
+}
+
+void failWork(sqlite3* db, int code) {
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    const int rc = code >= 0 ? code : (db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM);
+    // An authoriser's refusal is a statement's, told as the engine says it.
+    const Trouble t = (rc & 0xff) == SQLITE_AUTH ? Trouble::Other : troubleOf(rc);
+    valueedge::refuse(t, rc & 0xff, text);
+}
+
+void failFile(sqlite3* db, int rc) {
+    const QString engine = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
+    const Trouble t = troubleOf(rc);
+    const QString reason = valueedge::fileReason(t, db ? engine : QStringLiteral("out of memory"));
+    if (t == Trouble::Busy) throw DbBusyError(reason, rc & 0xff, engine);
+    throw DbError(reason, rc & 0xff, engine);
+}
+
+sqlite3* openKeyed(const QString& path, const QString& key, int flags) {
+    sqlite3* db = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        try {
+            failWork(db, rc);
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+    }
+    const QByteArray k = key.toUtf8();
+    if (sqlite3_key(db, k.constData(), int(k.size())) != SQLITE_OK) {
+        try {
+            failWork(db);
+        } catch (...) {
+            sqlite3_close_v2(db);
+            throw;
+        }
+    }
+    return db;
+}
+
+void execRaw(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(err);
+        failWork(db, sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc);
+    }
+}
+
+void execFile(sqlite3* db, const char* sql) {
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) failFile(db, sqlite3_extended_errcode(db));
+}
+
+void execBound(sqlite3* db, const char* sql, const QList<QByteArray>& params) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+    if (rc != SQLITE_OK) failFile(db, rc);
+    for (int i = 0; i < params.size(); ++i)
+        sqlite3_bind_text(st, i + 1, params[i].constData(), int(params[i].size()), SQLITE_TRANSIENT);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) failFile(db, sqlite3_extended_errcode(db));
+}
+
+qint64 scalarInt(sqlite3* db, const QString& sql) {
+    sqlite3_stmt* st = nullptr;
+    const QByteArray s = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, s.constData(), int(s.size()), &st, nullptr);
+    if (rc != SQLITE_OK) failFile(db, rc);
+    rc = sqlite3_step(st);
+    const qint64 v = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_finalize(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) failFile(db, sqlite3_extended_errcode(db));
+    return v;
+}
+
+QHash<QString, qint64> rowCounts(sqlite3* db, const QStringList& tables) {
+    QHash<QString, qint64> out;
+    for (const QString& t : tables) {
+        QString quoted = t;
+        quoted.replace(QLatin1Char(']'), QLatin1String("]]"));
+        out.insert(t, scalarInt(db, QStringLiteral("SELECT count(*) FROM [%1]").arg(quoted)));
+    }
+    return out;
+}
+
+QString shown(const QString& path) {
+    return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+} // namespace sqlite
+
+namespace {
+
+using namespace sqlite;
+
+void bindValue(sqlite3_stmt* st, int idx, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, idx);
+        return;
+    }
+    const int type = v.typeId();
+    if (type == qMetaTypeId<Money>()) {
+        sqlite3_bind_int64(st, idx, v.value<Money>().cents());
+        return;
+    }
+    switch (type) {
+    case QMetaType::Bool:
+        sqlite3_bind_int(st, idx, v.toBool() ? 1 : 0);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        sqlite3_bind_int64(st, idx, v.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        sqlite3_bind_double(st, idx, v.toDouble());
+        break;
+    case QMetaType::QDate: {
+        const QByteArray t = dates::toText(v.toDate()).toUtf8();
+        if (t.isEmpty())
+            sqlite3_bind_null(st, idx);
+        else
+            sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        sqlite3_bind_blob(st, idx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    default: {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, idx, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+QString columnText(sqlite3_stmt* st, int i) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+                             sqlite3_column_bytes(st, i));
+}
+
+QVariant readValue(sqlite3_stmt* st, int i, FieldType type) {
+    const int storage = sqlite3_column_type(st, i);
+    if (storage == SQLITE_NULL) return {};
+    switch (type) {
+    case FieldType::Money:
+        if (storage == SQLITE_TEXT) {
+            const auto m = Money::parse(columnText(st, i));
+            return m ? QVariant::fromValue(*m) : QVariant();
+        }
+        if (storage == SQLITE_FLOAT) // total() and the like
+            return QVariant::fromValue(Money::fromCents(qint64(std::llround(sqlite3_column_double(st, i)))));
+        return QVariant::fromValue(Money::fromCents(sqlite3_column_int64(st, i)));
+    case FieldType::Date: {
+        const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+        const int n = sqlite3_column_bytes(st, i);
+        QDate d = valueedge::storedDate(text, n);
+        if (!d.isValid()) d = dates::fromText(QString::fromUtf8(text, n));
+        return d.isValid() ? QVariant(d) : QVariant();
+    }
+    case FieldType::Boolean:
+        return QVariant(sqlite3_column_int64(st, i) != 0);
+    case FieldType::Integer:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case FieldType::Real:
+        return QVariant(sqlite3_column_double(st, i));
+    case FieldType::Text:
+        return QVariant(columnText(st, i));
+    case FieldType::Unknown:
+        break;
+    }
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_BLOB:
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default:
+        return QVariant(columnText(st, i));
+    }
+}
+
+QDate dateArgument(sqlite3_value* v) {
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return {};
+    return dates::fromText(
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v)));
+}
+
+// month_age(birth, day): the month age of a birth date on a day (both yyyy-mm-dd), NULL when either
+// is no date. The rule of dates::monthAge, so that one statement over a whole table gives what the
+// record editor computes for one child. The day is usually the same for every row: read once.
+void monthAgeFunction(sqlite3_context* c, int, sqlite3_value** args) {
+    const auto* known = static_cast<const QDate*>(sqlite3_get_auxdata(c, 1));
+    const QDate day = known ? *known : dateArgument(args[1]);
+    const QDate born = dateArgument(args[0]);
+    if (born.isValid() && day.isValid())
+        sqlite3_result_int(c, dates::monthAge(born, day));
+    else
+        sqlite3_result_null(c);
+    // Last: the engine may discard the kept day at once.
+    if (!known) sqlite3_set_auxdata(c, 1, new QDate(day), [](void* p) { delete static_cast<QDate*>(p); });
+}
+
+// Whether this process may write the file or create files in the folder (a read-only mount, a
+// file or folder without write permission); asked of the system, so it holds for any user.
+bool writable(const QString& path) {
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+class SqlitePrepared final : public engine::Prepared {
+public:
+    explicit SqlitePrepared(sqlite3_stmt* st) : st_(st) {}
+    ~SqlitePrepared() override { sqlite3_finalize(st_); }
+
+    int parameterCount() const override { return sqlite3_bind_parameter_count(st_); }
+    QByteArray parameterName(int index) const override {
+        return QByteArray(sqlite3_bind_parameter_name(st_, index));
+    }
+    int parameterIndex(const QByteArray& name) const override {
+        return sqlite3_bind_parameter_index(st_, name.constData());
+    }
+    void bind(int index, const QVariant& value) override { bindValue(st_, index, value); }
+    void clearBindings() override { sqlite3_clear_bindings(st_); }
+
+    bool step() override {
+        const int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        // The connection stays valid while a statement of it lives, even past its close.
+        try {
+            failWork(sqlite3_db_handle(st_));
+        } catch (...) {
+            sqlite3_reset(st_);
+            throw;
+        }
+    }
+    void reset() override { sqlite3_reset(st_); }
+    int changes() const override { return sqlite3_changes(sqlite3_db_handle(st_)); }
+
+    int columnCount() const override { return sqlite3_column_count(st_); }
+    QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(st_, i)); }
+    FieldType declaredType(int i) const override {
+        const char* declared = sqlite3_column_decltype(st_, i);
+        return declared ? fieldTypeFromDeclared(QString::fromUtf8(declared)) : FieldType::Unknown;
+    }
+    QVariant read(int i, FieldType type) const override { return readValue(st_, i, type); }
+
+private:
+    sqlite3_stmt* st_;
+};
+
+class SqliteConnection final : public engine::Connection {
+public:
+    SqliteConnection(sqlite3* db, QString file, QString key)
+        : db_(db), file_(std::move(file)), key_(std::move(key)) {}
+    ~SqliteConnection() override { sqlite3_close_v2(db_); }
+
+    std::unique_ptr<engine::Prepared> prepare(const QString& sql) override {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray s = sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK) failWork(db_);
+        if (!st) throw DbError(QStringLiteral("空的SQL语句。"));
+        return std::make_unique<SqlitePrepared>(st);
+    }
+
+    QHash<QString, FieldType> columnTypes(const QString& table) override {
+        QHash<QString, FieldType> types;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray q = QStringLiteral("PRAGMA table_info([%1])").arg(table).toUtf8();
+        if (sqlite3_prepare_v2(db_, q.constData(), int(q.size()), &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                types.insert(columnText(st, 1), fieldTypeFromDeclared(columnText(st, 2)));
+        }
+        sqlite3_finalize(st);
+        return types;
+    }
+
+    qint64 lastInsertId() const override { return sqlite3_last_insert_rowid(db_); }
+
+    void begin() override { run("BEGIN IMMEDIATE"); }
+    void commit() override { run("COMMIT"); }
+    void rollback() override { run("ROLLBACK"); }
+    bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
+
+    void verify() override { quickCheck(db_, file_); }
+    void backupTo(const QString& path) override { sqlitefile::backup(db_, key_, path); }
+    void rekey(const QString& newKey) override {
+        const QByteArray k = newKey.toUtf8();
+        const int rc = sqlite3_rekey(db_, k.constData(), int(k.size()));
+        if (rc != SQLITE_OK) failWork(db_, rc);
+        key_ = newKey;
+    }
+
+private:
+    // Through a statement, as any other statement: its refusal is told the same way.
+    void run(const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK) failWork(db_);
+        SqlitePrepared owned(raw);
+        while (owned.step()) {
+        }
+    }
+
+    sqlite3* db_;
+    QString file_;
+    QString key_;
+};
+
+} // namespace
+
+namespace engine {
+
+std::unique_ptr<Connection> openFile(const QString& path, const QString& key) {
+    const QFileInfo fi(path);
+    const QString restore =
+        QStringLiteral("请用最近的备份恢复数据（系统维护 → 数据恢复），或请技术支持人员处理。");
+    if (!fi.exists())
+        throw DbError(
+            QStringLiteral(
+                "找不到数据库文件：%1\n\n新安装请先用 tazuvell-newdb 创建数据库；原有的数据请从备份恢复。")
+                .arg(shown(path)));
+    if (fi.size() == 0)
+        throw DbError(QStringLiteral("数据库文件“%1”是空的，里面没有任何数据。\n\n").arg(shown(path)) +
+                      restore);
+    if (!writable(path))
+        throw DbError(
+            QStringLiteral(
+                "数据库文件“%1”不允许写入，程序不能在其中保存数据。\n\n请让管理员给您这个文件的写入权限，"
+                "或把它放到可以写入的位置。")
+                .arg(shown(path)));
+    if (!writable(fi.absolutePath()))
+        throw DbError(
+            QStringLiteral("数据库文件所在的文件夹“%1”不允许写入，程序保存数据时需要在其中建立临时文件。\n\n"
+                           "请让管理员给您这个文件夹的写入权限。")
+                .arg(QDir::toNativeSeparators(fi.absolutePath())));
+    sqlite3* db = openKeyed(path, key, SQLITE_OPEN_READWRITE);
+    try {
+        try {
+            // A wrong key or a file that is no database fails on the first read.
+            execRaw(db, "SELECT count(*) FROM sqlite_master;");
+        } catch (const DbError& e) {
+            if (e.code() != SQLITE_NOTADB && e.code() != SQLITE_CORRUPT) throw;
+            throw DbError(
+                QStringLiteral("无法读取数据库文件“%1”：数据库密码不对，或者文件已损坏。\n\n"
+                               "请检查设置文件中的 DatabasePassword 是否就是这个数据库的密码；密码没错时，")
+                        .arg(shown(path)) +
+                    restore + QStringLiteral("\n\n（数据库引擎：%1）").arg(e.detail()),
+                e.code(), e.detail());
+        }
+        execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA application_id;", -1, &st, nullptr);
+        const int appId = st && sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_finalize(st);
+        if (appId != kApplicationId)
+            throw DbError(QStringLiteral("文件“%1”不是本系统的数据库文件。\n\n").arg(shown(path)) + restore);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        throw;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_create_function_v2(db, "month_age", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               monthAgeFunction, nullptr, nullptr, nullptr);
+    return std::make_unique<SqliteConnection>(db, path, key);
+}
+
+} // namespace engine

@@ -1,0 +1,255 @@
+// The file engine's maintenance: the data file as a whole, made, copied, checked and compacted.
+// Nothing here copies the data file with ordinary file calls while a connection holds it: closing
+// any descriptor of it would drop the engine's locks.
+#include "data/Sqlite.h"
+
+#include "core/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace sqlite {
+
+void quickCheck(sqlite3* db, const QString& file) {
+    sqlite3_stmt* st = nullptr;
+    QStringList problems;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    const QString engine = rc == SQLITE_DONE ? problems.mid(0, 3).join(QStringLiteral("; "))
+                                             : QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    if (rc == SQLITE_DONE && problems == QStringList{QStringLiteral("ok")}) return;
+    throw DbError(QStringLiteral("数据库文件“%1”已损坏，继续使用会丢失或弄乱数据，程序不能打开它。\n\n"
+                                 "请用最近的备份恢复数据（系统维护 → 数据恢复），或请技术支持人员处理。"
+                                 "\n\n（数据库引擎：%2）")
+                      .arg(shown(file), engine),
+                  SQLITE_CORRUPT, engine);
+}
+
+} // namespace sqlite
+
+namespace sqlitefile {
+namespace {
+
+using namespace sqlite;
+
+int progressCallback(void* arg) {
+    const auto* fn = static_cast<const std::function<void()>*>(arg);
+    if (fn && *fn) (*fn)();
+    return 0;
+}
+
+} // namespace
+
+QString checkFile(const QString& path, const QString& key) {
+    try {
+        OwnConnection c;
+        c.db = openKeyed(path, key, SQLITE_OPEN_READONLY);
+        quickCheck(c.db, path);
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+void createFile(const QString& path, const QString& key, const QStringList& statements) {
+    if (QFileInfo::exists(path))
+        throw DbError(QStringLiteral("数据库文件已存在，不能覆盖：%1").arg(QDir::toNativeSeparators(path)));
+    const QString tmp = path + QStringLiteral(".new");
+    QFile::remove(tmp);
+    {
+        // The file is the office's alone whatever the umask; the engine gives its journal the
+        // same mode.
+        const int fd =
+            ::open(QFile::encodeName(tmp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+            if (fd >= 0) ::close(fd);
+            throw DbError(QStringLiteral("无法建立数据库文件：%1").arg(QDir::toNativeSeparators(tmp)));
+        }
+        ::close(fd);
+    }
+    sqlite3* db = openKeyed(tmp, key, SQLITE_OPEN_READWRITE);
+    try {
+        execRaw(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL;");
+        execRaw(db, QStringLiteral("PRAGMA application_id=%1; PRAGMA user_version=%2;")
+                        .arg(kApplicationId)
+                        .arg(kSchemaVersion)
+                        .toUtf8()
+                        .constData());
+        execRaw(db, "BEGIN;");
+        for (const QString& s : statements)
+            execRaw(db, s.toUtf8().constData());
+        execRaw(db, "COMMIT;");
+    } catch (...) {
+        sqlite3_close_v2(db);
+        QFile::remove(tmp);
+        throw;
+    }
+    sqlite3_close_v2(db);
+    if (!safefile::replace(tmp, path).isEmpty())
+        throw DbError(QStringLiteral("无法写入数据库文件：%1").arg(QDir::toNativeSeparators(path)));
+}
+
+QString journalOf(const QString& path) {
+    return path + QStringLiteral("-journal");
+}
+
+bool removeFile(const QString& path) {
+    for (const QString& f : {journalOf(path), path})
+        if (QFileInfo::exists(f) || QFileInfo(f).isSymLink()) QFile::remove(f);
+    return !QFileInfo::exists(path) && !QFileInfo::exists(journalOf(path));
+}
+
+void backup(sqlite3* src, const QString& key, const QString& path) {
+    const QString tmp = path + QStringLiteral(".part");
+    removeFile(tmp);
+    if (const QString err = safefile::createEmptyPrivate(tmp); !err.isEmpty()) throw DbError(err);
+    try {
+        OwnConnection dst;
+        dst.db = openKeyed(tmp, key, SQLITE_OPEN_READWRITE);
+        // The copy is keyed like the source: an unkeyed destination would be written in plain text.
+        sqlite3_backup* bk = sqlite3_backup_init(dst.db, "main", src, "main");
+        if (!bk) failFile(dst.db, sqlite3_extended_errcode(dst.db));
+        // Another program writing the file holds it for a moment; after ten seconds the backup gives up.
+        int rc;
+        int waited = 0;
+        while (((rc = sqlite3_backup_step(bk, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < 10000)
+            waited += sqlite3_sleep(50);
+        sqlite3_backup_finish(bk);
+        if (rc != SQLITE_DONE) failFile(dst.db, rc);
+        // The copy must read back with the key as one of ours before it takes the name.
+        if (scalarInt(dst.db, QStringLiteral("PRAGMA application_id")) != kApplicationId)
+            throw DbError(QStringLiteral("备份副本无法读回"));
+        sqlite3_close_v2(dst.db);
+        dst.db = nullptr;
+        QString err = safefile::syncFile(tmp);
+        if (err.isEmpty()) err = safefile::replace(tmp, path);
+        if (!err.isEmpty()) throw DbError(err);
+    } catch (...) {
+        removeFile(tmp);
+        throw;
+    }
+}
+
+FileCheck validateFile(const QString& path, const QString& key, const QStringList& tables) {
+    FileCheck check;
+    const QFileInfo fi(path);
+    if (fi.isDir()) {
+        check.problem = QStringLiteral("“%1”是一个文件夹，不是数据文件").arg(QDir::toNativeSeparators(path));
+        return check;
+    }
+    if (!fi.exists()) {
+        check.problem = QStringLiteral("文件“%1”不存在").arg(QDir::toNativeSeparators(path));
+        return check;
+    }
+    if (!fi.isReadable()) {
+        check.problem = QStringLiteral("没有读取文件“%1”的权限").arg(QDir::toNativeSeparators(path));
+        return check;
+    }
+    if (fi.size() == 0) {
+        check.problem = QStringLiteral("文件是空的");
+        return check;
+    }
+    OwnConnection c;
+    try {
+        c.db = openKeyed(path, key, SQLITE_OPEN_READONLY);
+        // A wrong key, a plain file or no database at all fails on the first read.
+        scalarInt(c.db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DbError& e) {
+        check.problem = e.message();
+        return check;
+    }
+    try {
+        if (scalarInt(c.db, QStringLiteral("PRAGMA application_id")) != kApplicationId) {
+            check.problem = QStringLiteral("不是本系统的数据文件");
+            return check;
+        }
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(c.db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+            failFile(c.db, sqlite3_extended_errcode(c.db));
+        QStringList answers;
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            answers << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) failFile(c.db, sqlite3_extended_errcode(c.db));
+        if (answers != QStringList{QStringLiteral("ok")}) {
+            check.problem = QStringLiteral("文件已损坏（%1）").arg(answers.value(0));
+            return check;
+        }
+        QStringList present;
+        if (sqlite3_prepare_v2(c.db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &st, nullptr) !=
+            SQLITE_OK)
+            failFile(c.db, sqlite3_extended_errcode(c.db));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        QStringList missing;
+        for (const QString& t : tables)
+            if (!present.contains(t)) missing << QStringLiteral("[%1]").arg(t);
+        if (!missing.isEmpty()) {
+            check.problem = QStringLiteral("文件缺少数据表 %1").arg(missing.join(QStringLiteral("、")));
+            return check;
+        }
+        check.rows = rowCounts(c.db, tables);
+    } catch (const DbError&) {
+        // The first page read with the key; a page further on did not.
+        check.problem = QStringLiteral("文件已损坏");
+    }
+    return check;
+}
+
+QHash<QString, qint64> compactFile(const QString& source, const QString& key, const QString& target,
+                                   const QStringList& tables, const std::function<void()>& progress) {
+    if (!removeFile(target))
+        throw DbError(QStringLiteral("无法删除旧的压缩文件“%1”").arg(QDir::toNativeSeparators(target)));
+    if (!QFileInfo::exists(source))
+        throw DbError(QStringLiteral("找不到数据库文件：%1").arg(QDir::toNativeSeparators(source)));
+    if (const QString err = safefile::createEmptyPrivate(target); !err.isEmpty()) throw DbError(err);
+    QHash<QString, qint64> rows;
+    try {
+        OwnConnection c;
+        c.db = openKeyed(source, key, SQLITE_OPEN_READWRITE);
+        // The first read rolls back what an interrupted write left in the journal.
+        scalarInt(c.db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        sqlite3_busy_timeout(c.db, 1000);
+        execBound(c.db, "ATTACH DATABASE ?1 AS compact KEY ?2", {QFile::encodeName(target), key.toUtf8()});
+        // Nobody else may hold the file while it is copied: another program's transaction shows here.
+        execFile(c.db, "BEGIN EXCLUSIVE");
+        rows = rowCounts(c.db, tables);
+        const qint64 appId = scalarInt(c.db, QStringLiteral("PRAGMA main.application_id"));
+        const qint64 version = scalarInt(c.db, QStringLiteral("PRAGMA main.user_version"));
+        sqlite3_progress_handler(c.db, 500, progress ? &progressCallback : nullptr,
+                                 const_cast<std::function<void()>*>(&progress));
+        execFile(c.db, "SELECT sqlcipher_export('compact')");
+        sqlite3_progress_handler(c.db, 0, nullptr, nullptr);
+        execFile(c.db, QStringLiteral("PRAGMA compact.application_id=%1; PRAGMA compact.user_version=%2;")
+                           .arg(appId)
+                           .arg(version)
+                           .toUtf8()
+                           .constData());
+        execFile(c.db, "COMMIT");
+        execFile(c.db, "DETACH DATABASE compact");
+        sqlite3_close_v2(c.db);
+        c.db = nullptr;
+        if (const QString err = safefile::syncFile(target); !err.isEmpty()) throw DbError(err);
+    } catch (...) {
+        removeFile(target);
+        throw;
+    }
+    return rows;
+}
+
+void settle(const QString& path, const QString& key) {
+    OwnConnection c;
+    c.db = openKeyed(path, key, SQLITE_OPEN_READWRITE);
+    scalarInt(c.db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+}
+
+} // namespace sqlitefile
