@@ -2,6 +2,7 @@
 
 #include "app/Artwork.h"
 #include "app/WindowLook.h"
+#include "ui/Icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,7 +15,10 @@ namespace {
 void buildAbout(QDialog* dialog, const QString& glyph, const QColor& colour, const QString& heading,
                 const QString& text) {
     auto* picture = new QLabel(dialog);
-    picture->setPixmap(artwork::commandIcon(glyph, colour, 48).pixmap(48, 48));
+    // The picture of the command that opens the window (its caption is the title).
+    QIcon icon = icons::command(dialog->windowTitle());
+    if (icon.isNull()) icon = artwork::commandIcon(glyph, colour, 48);
+    picture->setPixmap(icon.pixmap(48, 48));
     picture->setAlignment(Qt::AlignTop);
     auto* title = new QLabel(heading, dialog);
     title->setObjectName(QStringLiteral("Label1"));

@@ -3,11 +3,12 @@
 #include "app/Artwork.h"
 #include "app/BackSelectForm.h"
 #include "app/ChangePasswordForm.h"
-#include "ui/Permission.h"
 #include "app/ReloginForm.h"
 #include "app/SrfForm.h"
 #include "app/UserInfoForm.h"
 #include "data/Catalogue.h"
+#include "ui/Icons.h"
+#include "ui/Permission.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -101,6 +102,12 @@ QString u(const char* s) {
 }
 const QString& u(const QString& s) {
     return s;
+}
+
+// A command's picture from the icon theme; the drawn tile with its character where no theme has one.
+QIcon picture(const QString& caption, const QString& glyph, const QColor& colour, int size = 32) {
+    const QIcon themed = icons::command(caption);
+    return themed.isNull() ? artwork::commandIcon(glyph, colour, size) : themed;
 }
 
 // The outlook bar's entry lists: a click or Enter runs the entry.
@@ -201,7 +208,7 @@ void TmainForm::buildMenus() {
         m->setObjectName(u(g.menu));
         *menus[gi++] = m;
         for (const Entry& e : g.entries) {
-            QAction* a = m->addAction(artwork::commandIcon(u(e.glyph), g.colour, 16), u(e.caption));
+            QAction* a = m->addAction(picture(u(e.caption), u(e.glyph), g.colour, 16), u(e.caption));
             a->setObjectName(u(e.component));
             const QString caption = u(e.caption);
             connect(a, &QAction::triggered, this, [this, caption] { command(caption); });
@@ -250,7 +257,7 @@ void TmainForm::buildToolBar() {
         tb->setObjectName(QStringLiteral("ToolButton%1").arg(b.number));
         tb->setText(u(b.caption));
         tb->setToolTip(u(b.caption));
-        tb->setIcon(artwork::commandIcon(u(b.glyph), b.colour));
+        tb->setIcon(picture(u(b.caption), u(b.glyph), b.colour));
         tb->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         tb->setAutoRaise(true);
         tb->setMinimumWidth(72);
@@ -269,7 +276,7 @@ void TmainForm::buildOutlookBar() {
         list->setObjectName(u(g.list));
         for (const Entry& e : g.entries) {
             auto* item =
-                new QListWidgetItem(artwork::commandIcon(u(e.glyph), g.colour, 36), u(e.caption), list);
+                new QListWidgetItem(picture(u(e.caption), u(e.glyph), g.colour, 36), u(e.caption), list);
             item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
             item->setSizeHint(QSize(108, 62));
         }

@@ -14,6 +14,7 @@
 #include "data/DMForm.h"
 #include "data/DbError.h"
 #include "ui/AppContext.h"
+#include "ui/Icons.h"
 #include "ui/Messages.h"
 #include "ui/ModalHost.h"
 #include "ui/PreviewWindowHost.h"
@@ -65,6 +66,7 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     // Ties the windows to the installed desktop entry (tazuvell.desktop) and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tazuvell"));
     QApplication::setWindowIcon(artwork::programIcon());
+    icons::useTheme();
     // The program ends when the sign-in window closes, not when some window happens to be the last.
     app.setQuitOnLastWindowClosed(false);
     QTranslator qtbase;

@@ -2,6 +2,7 @@
 
 #include "ui/DateEdit.h"
 #include "ui/EntryKit.h"
+#include "ui/Icons.h"
 #include "ui/Messages.h"
 
 #include <QComboBox>
@@ -77,8 +78,9 @@ QLineEdit* FilterBar::addNumber(const QString& objectName, const QString& captio
 }
 
 QPushButton* FilterBar::addQueryButton(const QString& objectName) {
-    auto* b = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                              QStringLiteral("查询"), this);
+    auto* b = new QPushButton(
+        icons::command(QStringLiteral("查询"), style()->standardIcon(QStyle::SP_FileDialogContentsView)),
+        QStringLiteral("查询"), this);
     b->setObjectName(objectName);
     b->setAutoDefault(false);
     layout_->insertSpacing(layout_->count() - 1, 12);

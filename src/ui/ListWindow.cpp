@@ -5,6 +5,7 @@
 #include "ui/Export.h"
 #include "ui/FilterBar.h"
 #include "ui/Guard.h"
+#include "ui/Icons.h"
 #include "ui/Openers.h"
 
 #include <QCloseEvent>
@@ -69,12 +70,12 @@ QToolButton* ListWindow::addToolButton(const QString& objectName, const QString&
 }
 
 QToolButton* ListWindow::addToolButton(const QString& objectName, const QString& caption,
-                                       QStyle::StandardPixmap icon, std::function<void()> handler) {
+                                       QStyle::StandardPixmap fallback, std::function<void()> handler) {
     auto* b = new QToolButton(toolBar_);
     b->setObjectName(objectName);
     b->setText(caption);
     b->setAccessibleName(caption);
-    b->setIcon(style()->standardIcon(icon));
+    b->setIcon(icons::command(caption, style()->standardIcon(fallback)));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setMinimumWidth(56);
     connect(b, &QToolButton::clicked, this, [handler] { handler(); });

@@ -31,12 +31,13 @@ public:
 
 protected:
     // A toolbar button with the picture every list shows for that caption (增加, 修改, 删除, 打印, 导出,
-    // 退出, 查询 …), so the same command looks the same in every window.
+    // 退出, 查询 …; icons::command), so the same command looks the same in every window.
     QToolButton* addToolButton(const QString& objectName, const QString& caption,
                                std::function<void()> handler);
+    // The style's picture for a caption, shown when no icon theme has the caption's picture.
     static QStyle::StandardPixmap standardIcon(const QString& caption);
-    QToolButton* addToolButton(const QString& objectName, const QString& caption, QStyle::StandardPixmap icon,
-                               std::function<void()> handler);
+    QToolButton* addToolButton(const QString& objectName, const QString& caption,
+                               QStyle::StandardPixmap fallback, std::function<void()> handler);
     void addToolSeparator();
     // The toolbar of a register: SpeedButton1 "增加", SpeedButton2 "修改", SpeedButton3 "删除", then
     // SpeedButton4 "打印" (print), SpeedButton5 "导出" (the rows, as exportName), SpeedButton6 "退出".
