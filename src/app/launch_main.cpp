@@ -1,10 +1,11 @@
-// What the desktop entry starts: tazuvell [--appdir DIR] [ARG...]
+// What the desktop entry starts: tazuvell [--appdir DIR]
 // On a user's first start it makes the user's application folder (mode 0700) and a new database in it
 // with the new-database command, then it replaces itself with the program, run on that folder.
 // The program itself never makes a database.
 // Called by the name tazuvell-newdb (a link to it), it runs the new-database command on the user's
 // folder, so that "tazuvell-newdb --change-key" works on the user's own database as well.
 #include "core/AppPaths.h"
+#include "core/CommandLine.h"
 #include "core/UserFolder.h"
 #include "ui/Messages.h"
 
@@ -134,15 +135,29 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
 
-    QString folder = AppPaths::folderArgument(QStringList{QString()} + args);
+    // The arguments are read before anything is made: a mistyped option makes no folder.
+    const bool newdb = QFileInfo(QFile::decodeName(argv[0])).fileName() == QLatin1String("tazuvell-newdb");
+    const cmdline::Command command = newdb ? cmdline::Command::NewDatabase : cmdline::Command::Program;
+    const cmdline::Parsed options = cmdline::parse(command, args);
+    if (!options.ok()) {
+        std::fprintf(stderr, "%s\n", cmdline::refusal(command, options.error).toLocal8Bit().constData());
+        return cmdline::kUsageError;
+    }
+    if (options.help || options.version) {
+        const QString text = options.help ? cmdline::usage(command, cmdline::DefaultFolder::User)
+                                          : cmdline::version(command) + QLatin1Char('\n');
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
+    QString folder = options.appdir;
     const bool ownFolder = folder.isEmpty();
     if (ownFolder) {
         folder = userfolder::location(QProcessEnvironment::systemEnvironment());
         args = QStringList{QStringLiteral("--appdir"), folder} + args;
     }
 
-    if (QFileInfo(QFile::decodeName(argv[0])).fileName() == QLatin1String("tazuvell-newdb"))
-        return runNewDatabaseCommand(folder, ownFolder, args);
+    if (newdb) return runNewDatabaseCommand(folder, ownFolder, args);
 
     if (userfolder::isFirstStart(folder)) {
         QString failure;

@@ -112,6 +112,21 @@ check "tazuvell-newdb --change-key on the user's folder" \
   grep -qx 'DatabasePassword=office-key-2024' "$home2/.local/share/tazuvell/tazuvell.INI"
 run newdb-start env HOME="$home2" "$root/usr/bin/tazuvell"
 check "its database opens with its key at the sign-in window" grep -qxF "$signin" "$work/newdb-start.out"
+printf 'forgot-2024\nforgot-2024\n' >"$work/newpassword"
+run reset env HOME="$home2" "$root/usr/bin/tazuvell-newdb" --reset-password 超级用户 <"$work/newpassword"
+check "tazuvell-newdb --reset-password on the user's folder, with its key" \
+  grep -qxF '操作人员“超级用户”的密码已更改，权限不变。' "$work/reset.out"
+
+# Both commands print their usage for --help and refuse what they do not know, making nothing.
+home3=$work/home3
+mkdir -p "$home3"
+for cmd in tazuvell tazuvell-newdb; do
+  run "$cmd-help" env HOME="$home3" "$root/usr/bin/$cmd" --help
+  check "$cmd --help prints the usage" grep -q "^用法：$cmd " "$work/$cmd-help.out"
+  run "$cmd-bogus" env HOME="$home3" "$root/usr/bin/$cmd" --bogus
+  check "$cmd refuses an unknown option with status 2" test "$(cat "$work/$cmd-bogus.rc")" = 2
+done
+check "--help and unknown options make no folder" test ! -e "$home3/.local"
 
 # The program itself never makes a database: a new folder ends with the engine's message.
 run bare env HOME="$home" "$root/usr/lib/tazuvell/tazuvell" --appdir "$work/new"

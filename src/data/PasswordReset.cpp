@@ -1,0 +1,54 @@
+#include "data/PasswordReset.h"
+
+#include "core/PasswordHash.h"
+#include "data/Database.h"
+
+namespace passwordreset {
+namespace {
+
+const QString kFind = QStringLiteral("select count(*) from [操作人员] where [操作人员]=:czry");
+
+void open(Database& db, const QString& dataFile, const QString& key) {
+    db.setFile(dataFile);
+    db.setKey(key);
+    db.open();
+}
+
+QString noSuchOperator(const QString& name) {
+    return QStringLiteral("没有名为“%1”的操作人员，密码没有更改。").arg(name);
+}
+
+} // namespace
+
+QString checkOperator(const QString& dataFile, const QString& key, const QString& name) {
+    try {
+        Database db;
+        open(db, dataFile, key);
+        const QueryResult r = db.select(kFind, {{QStringLiteral("czry"), name.trimmed()}});
+        if (r.rows.value(0).value(0).toLongLong() == 0) return noSuchOperator(name.trimmed());
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+QString reset(const QString& dataFile, const QString& key, const QString& name, const QString& newPassword) {
+    const QString password = newPassword.trimmed();
+    if (password.isEmpty()) return QStringLiteral("操作密码不能为空！");
+    const QString who = name.trimmed();
+    try {
+        Database db;
+        open(db, dataFile, key);
+        Transaction t(db);
+        const int changed =
+            db.exec(QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
+                    {{QStringLiteral("czmm"), password::hash(password)}, {QStringLiteral("czry"), who}});
+        if (changed == 0) return noSuchOperator(who);
+        t.commit();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+} // namespace passwordreset

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// A forgotten operator password is set anew from the command line (tazuvell-newdb
+// --reset-password), by whoever holds the installation's folder and its database key: the
+// operator keeps its rights, only the password changes.
+namespace passwordreset {
+
+// Empty when name is an operator of the data file; otherwise why not (no such operator, or the
+// file does not open with the key).
+QString checkOperator(const QString& dataFile, const QString& key, const QString& name);
+
+// Stores newPassword (trimmed, as the password change does; it must not be empty) as name's
+// password, hashed as the sign-in reads it. Empty on success, else the reason; nothing changes
+// then.
+QString reset(const QString& dataFile, const QString& key, const QString& name, const QString& newPassword);
+
+} // namespace passwordreset
