@@ -61,11 +61,12 @@ void buildAbout(QDialog* dialog, const QString& glyph, const QColor& colour, con
 TbqxxForm::TbqxxForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TbqxxForm"));
     setWindowTitle(QStringLiteral("版权信息"));
-    buildAbout(
-        this, QStringLiteral("版"), QColor(96, 112, 140), QStringLiteral("Vetrio幼儿园管理系统 5.1版"),
-        QStringLiteral("版权所有 © Vetrio软件工作室，保留所有权利。\n\n"
-                       "本软件受著作权法保护。未经许可，不得复制、修改或传播本软件的全部或部分内容。\n\n"
-                       "使用中的问题与建议，请与本软件的经销商或Vetrio软件工作室联系。"));
+    buildAbout(this, QStringLiteral("版"), QColor(96, 112, 140), QStringLiteral("Vetrio幼儿园管理系统 5.1版"),
+               QStringLiteral("版权所有 © 2026 Vetrio软件工作室\n\n"
+                              "本软件是自由软件：您可以按照自由软件基金会发布的 GNU 通用公共许可证第 3 版或"
+                              "（由您选择）任何更高的版本重新发布和修改本软件。发布本软件是希望它有用，"
+                              "但不提供任何担保。许可证全文见 /usr/share/common-licenses/GPL-3。\n\n"
+                              "使用中的问题与建议，请与本软件的经销商或Vetrio软件工作室联系。"));
 }
 
 TxtjsForm::TxtjsForm(QWidget* parent) : QDialog(parent) {

@@ -25,19 +25,47 @@ done
 check "no dependency on libsqlite3" bash -c "! grep -q libsqlite3 <<<'$depends'"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $1, $6}')
-for f in usr/bin/tazuvell usr/lib/tazuvell/tazuvell usr/lib/tazuvell/tazuvell-newdb; do
+for f in usr/bin/tazuvell usr/libexec/tazuvell/tazuvell usr/libexec/tazuvell/tazuvell-newdb; do
   check "$f installed executable" grep -Eq "^-rwxr-xr-x \./$f$" <<<"$contents"
 done
 check "usr/bin/tazuvell-newdb links to the launcher" grep -q '^lrwxrwxrwx \./usr/bin/tazuvell-newdb -> tazuvell$' \
   <<<"$(dpkg-deb -c "$deb" | awk '{print $1, $6, $7, $8}')"
+# The software centres' file is named by the AppStream id, which a publisher may set.
+metainfo=$(awk '{print $2}' <<<"$contents" | sed -n 's|^\./\(usr/share/metainfo/.*\.metainfo\.xml\)$|\1|p' | head -1)
+check "an AppStream metainfo file" test -n "$metainfo"
 for f in usr/share/applications/tazuvell.desktop usr/share/icons/hicolor/48x48/apps/tazuvell.png \
-  usr/share/icons/hicolor/256x256/apps/tazuvell.png usr/share/doc/tazuvell/README.md; do
+  usr/share/icons/hicolor/256x256/apps/tazuvell.png usr/share/doc/tazuvell/README.md.gz \
+  usr/share/doc/tazuvell/copyright usr/share/doc/tazuvell/changelog.gz usr/share/man/man1/tazuvell.1.gz \
+  usr/share/man/man1/tazuvell-newdb.1.gz "$metainfo"; do
   check "$f installed" grep -Eq "^-rw-r--r-- \./$f$" <<<"$contents"
 done
 check "nothing installed writable by others" bash -c "! awk '\$1 !~ /^l/ {print \$1}' <<<'$contents' | grep -q '^.\{8\}w'"
 
+# What a Debian reviewer runs first: no error and no warning (information is printed, not held against it).
+if command -v lintian >/dev/null; then
+  lintian --display-info --pedantic "$deb" 2>&1 | grep -v '^running with root privileges' >"$work/lintian.out" || true
+  sed 's/^/  lintian| /' "$work/lintian.out"
+  check "lintian: no error and no warning" bash -c "! grep -Eq '^[EW]: ' '$work/lintian.out'"
+else
+  fail "lintian is missing (Debian package lintian)"
+fi
+
 root=$work/root
 dpkg -x "$deb" "$root"
+if command -v appstreamcli >/dev/null; then
+  # Offline: the homepage and the screenshots are only named, not fetched.
+  check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$root/$metainfo"
+else
+  fail "appstreamcli is missing (Debian package appstream)"
+fi
+check "metainfo: Chinese name" grep -qF '<name xml:lang="zh_CN">Vetrio幼儿园管理系统</name>' "$root/$metainfo"
+check "metainfo: a screenshot" grep -q '<image type="source">https://.*\.png</image>' "$root/$metainfo"
+manual_options() {
+  local text
+  text=$(zcat "$root/usr/share/man/man1/tazuvell.1.gz" "$root/usr/share/man/man1/tazuvell-newdb.1.gz" | sed 's/\\-/-/g')
+  for o in --appdir --help --version --change-key --reset-password; do grep -q -- "$o" <<<"$text" || return 1; done
+}
+check "manual pages name every option" manual_options
 desktop=$root/usr/share/applications/tazuvell.desktop
 check "desktop entry: Chinese name" grep -qx 'Name\[zh_CN\]=Vetrio幼儿园管理系统' "$desktop"
 check "desktop entry: starts the launcher" grep -qx 'Exec=tazuvell' "$desktop"
@@ -93,7 +121,7 @@ printf '[tazuvell]\nDatabasePassword=another-key-123\n' >"$keyed/tazuvell.INI"
 run keyed env HOME="$home" "$root/usr/bin/tazuvell" --appdir "$keyed"
 check "folder's own settings: sign-in window" grep -qxF "$signin" "$work/keyed.out"
 rm "$keyed/tazuvell.INI"
-run unkeyed env HOME="$home" "$root/usr/lib/tazuvell/tazuvell" --appdir "$keyed"
+run unkeyed env HOME="$home" "$root/usr/libexec/tazuvell/tazuvell" --appdir "$keyed"
 check "standard key does not open it" bash -c "test \"\$(cat '$work/unkeyed.rc')\" != 0 && grep -q '^message: 提示信息: ' '$work/unkeyed.out'"
 
 # The new-database command on the PATH works on the user's own folder and never overwrites.
@@ -129,7 +157,7 @@ done
 check "--help and unknown options make no folder" test ! -e "$home3/.local"
 
 # The program itself never makes a database: a new folder ends with the engine's message.
-run bare env HOME="$home" "$root/usr/lib/tazuvell/tazuvell" --appdir "$work/new"
+run bare env HOME="$home" "$root/usr/libexec/tazuvell/tazuvell" --appdir "$work/new"
 check "program alone: missing database reported" grep -q '^message: 提示信息: .*找不到数据库文件' "$work/bare.out"
 check "program alone: ends with failure" test "$(cat "$work/bare.rc")" != 0
 check "program alone: writes nothing" test ! -e "$work/new"
