@@ -14,7 +14,7 @@ struct Function {
     QString refusal;  // shown titled "操作禁止" when the operator lacks the right
 };
 
-// The eighteen functions in menu order.
+// The functions in menu order (a database made before one joined gets it at its next opening).
 const QList<Function>& functions();
 // Null when name carries no right.
 const Function* find(const QString& name);

@@ -1,5 +1,7 @@
 #include "data/DMForm.h"
 
+#include "data/Schema.h"
+
 #define DS(name, sql) name(mainADOC, QStringLiteral(#name), QStringLiteral(sql), this)
 
 DMForm::DMForm(QObject* parent)
@@ -59,6 +61,7 @@ void DMForm::openDatabase(const QString& file, const QString& key) {
     mainADOC.setFile(file);
     mainADOC.setKey(key);
     mainADOC.open();
+    schema::upgrade(mainADOC);
 }
 
 void DMForm::closeDatabase() {

@@ -13,7 +13,8 @@ public:
     explicit DMForm(QObject* parent = nullptr);
     ~DMForm() override;
 
-    // Sets the file and key on the closed connection and opens it. Throws DbError.
+    // Sets the file and key on the closed connection and opens it; a file of an earlier version
+    // gets the tables and rights added since. Throws DbError.
     void openDatabase(const QString& file, const QString& key);
     // Closes every dataset, then the connection.
     void closeDatabase();

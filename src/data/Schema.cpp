@@ -18,6 +18,39 @@ QString initialSuperUserPassword() {
     return QStringLiteral("7305");
 }
 
+namespace {
+
+// The tables that came after the first release, each with its indexes. A file made before one of
+// them existed gets it when it is opened (upgrade()), so every statement here must be one that
+// can run again on a file that has it already.
+QStringList addedTableStatements() {
+    return {
+        // One row per child and school day. A child is known by its number where it has one,
+        // otherwise by name and class (the register does not require a number).
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [幼儿考勤] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "[日期] DATE, [学号] TEXT, [姓名] TEXT, [班级名称] TEXT, [状态] TEXT, [备注] TEXT);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_幼儿考勤_班级] ON [幼儿考勤]([班级名称],[日期]);"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_幼儿考勤_学号] ON [幼儿考勤]([日期],[学号]) "
+                       "WHERE [学号]<>'';"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_幼儿考勤_姓名] ON [幼儿考勤]([日期],[班级名称],"
+                       "[姓名]) WHERE [学号]='';"),
+        // The meal fee refunded for a month's absences: at most one row per child and month, each
+        // naming the fee booking that paid it ([收退费编号], the key of [幼儿收退费]).
+        QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS [伙食费退费记录] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "[月份] DATE, [班级名称] TEXT, [学号] TEXT, [姓名] TEXT, [缺勤天数] INTEGER, "
+            "[上学天数] INTEGER, [退费] MONEY, [日期] DATE, [收退费编号] INTEGER);"),
+        QStringLiteral(
+            "CREATE UNIQUE INDEX IF NOT EXISTS [ux_伙食费退费记录_学号] ON [伙食费退费记录]([月份],"
+            "[学号]) WHERE [学号]<>'';"),
+        QStringLiteral(
+            "CREATE UNIQUE INDEX IF NOT EXISTS [ux_伙食费退费记录_姓名] ON [伙食费退费记录]([月份],"
+            "[班级名称],[姓名]) WHERE [学号]='';"),
+    };
+}
+
+} // namespace
+
 QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
     const char* key = "[编号] INTEGER PRIMARY KEY AUTOINCREMENT";
     auto table = [&](const QString& name, const QStringList& cols, bool withKey) {
@@ -95,6 +128,7 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
                false);
     s << table(QStringLiteral("临时生日提醒"),
                {"[班级名称] TEXT", "[姓名] TEXT", "[出生年月] DATE", "[联系电话] TEXT"}, false);
+    s << addedTableStatements();
 
     // Lookups the windows make by date and by name.
     s << QStringLiteral("CREATE INDEX [ix_幼儿收退费_日期] ON [幼儿收退费]([日期]);");
@@ -122,12 +156,53 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
 QStringList tableNames() {
     static const QStringList names = [] {
         QStringList out;
-        static const QRegularExpression re(QStringLiteral("^CREATE TABLE \\[([^\\]]+)\\]"));
+        static const QRegularExpression re(
+            QStringLiteral("^CREATE TABLE (?:IF NOT EXISTS )?\\[([^\\]]+)\\]"));
         for (const QString& s : newDatabaseStatements(QString()))
             if (const auto m = re.match(s); m.hasMatch()) out << m.captured(1);
         return out;
     }();
     return names;
+}
+
+QStringList requiredTableNames() {
+    static const QStringList names = [] {
+        QStringList out = tableNames();
+        static const QRegularExpression re(QStringLiteral("^CREATE TABLE IF NOT EXISTS \\[([^\\]]+)\\]"));
+        for (const QString& s : addedTableStatements())
+            if (const auto m = re.match(s); m.hasMatch()) out.removeAll(m.captured(1));
+        return out;
+    }();
+    return names;
+}
+
+void upgrade(Database& db) {
+    for (const QString& s : addedTableStatements())
+        db.exec(s);
+    // Rights that joined the catalogue later: the catalogue row, and a row (no right) for every
+    // operator, so that the rights window lists it and the gate refuses it until it is granted.
+    QStringList present;
+    for (const auto& row : db.select(QStringLiteral("select [系统功能名称] from [操作权限集合表]")).rows)
+        present << row.value(0).toString();
+    QList<const catalogue::Function*> missing;
+    for (const catalogue::Function& f : catalogue::functions())
+        if (!present.contains(f.name)) missing << &f;
+    if (missing.isEmpty()) return;
+    Transaction t(db);
+    for (const catalogue::Function* f : missing) {
+        const QVariantMap p = {{QStringLiteral("lb"), f->category}, {QStringLiteral("mc"), f->name}};
+        db.exec(QStringLiteral("insert into [操作权限集合表]([系统功能类别],[系统功能名称]) values(:lb,:mc)"),
+                p);
+        QVariantMap q = p;
+        q.insert(QStringLiteral("cj"), superUserName());
+        db.exec(QStringLiteral(
+                    "insert into [工作人员操作权限]([操作人员],[系统功能类别],[系统功能名称],[操作权限]) "
+                    "select [操作人员],:lb,:mc,0 from [操作人员] where [操作人员]<>:cj and not exists "
+                    "(select 1 from [工作人员操作权限] where [工作人员操作权限].[操作人员]="
+                    "[操作人员].[操作人员] and [系统功能名称]=:mc)"),
+                q);
+    }
+    t.commit();
 }
 
 void createNewDatabase(const QString& path, const QString& key) {

@@ -3,14 +3,23 @@
 #include <QString>
 #include <QStringList>
 
+class Database;
+
 namespace schema {
 
 // The statements that make a new, empty database: every table, the single rows of
 // [用户信息] and [提醒设置], the rights catalogue, and the super user with its initial password.
 QStringList newDatabaseStatements(const QString& superUserPasswordHash);
 
-// The 21 tables of every database, in the order they are made.
+// The tables of every database, in the order they are made.
 QStringList tableNames();
+// The tables every file of this system has held from the first (a backup must have them); the
+// others are added by upgrade().
+QStringList requiredTableNames();
+
+// Brings an open file made by an earlier version up to date: adds the tables and rights that came
+// later (the rights without a tick for every operator). Does nothing on a current file. Throws DbError.
+void upgrade(Database& db);
 
 QString superUserName();
 QString initialSuperUserPassword();

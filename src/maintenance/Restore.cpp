@@ -45,7 +45,8 @@ QString fromFile(AppContext& ctx, const QString& source) {
     Database::removeFile(work);
     if (const QString err = safefile::copy(source, work); !err.isEmpty())
         return QStringLiteral("无法复制备份文件：%1").arg(err);
-    const FileCheck check = Database::validateFile(work, key, schema::tableNames());
+    // A backup made before a table was added lacks it; the reopening below adds it.
+    const FileCheck check = Database::validateFile(work, key, schema::requiredTableNames());
     if (!check.ok()) {
         Database::removeFile(work);
         return check.problem;

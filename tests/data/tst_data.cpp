@@ -21,10 +21,10 @@ private slots:
         QVERIFY(!f.read(16).startsWith("SQLite format 3"));
         QCOMPARE(t.scalar("select count(*) from sqlite_master where type='table' and name<>'sqlite_sequence'")
                      .toInt(),
-                 21);
+                 23);
         QCOMPARE(t.count("用户信息"), 1);
         QCOMPARE(t.count("提醒设置"), 1);
-        QCOMPARE(t.count("操作权限集合表"), 18);
+        QCOMPARE(t.count("操作权限集合表"), 19);
         QCOMPARE(t.scalar("select [操作人员] from [操作人员]").toString(), QStringLiteral("超级用户"));
         // Declared types carry money and dates.
         auto declared = [&](const QString& table, const QString& column) {
@@ -36,6 +36,52 @@ private slots:
         QCOMPARE(declared("幼儿收退费", "合计金额"), QStringLiteral("MONEY"));
         QCOMPARE(declared("学生档案", "出生年月"), QStringLiteral("DATE"));
         QCOMPARE(declared("班级", "编号"), QStringLiteral("INTEGER"));
+    }
+
+    // A file of the first release gets the later tables and rights at its next opening: the
+    // right unticked for every operator (the super user has no rows), in the rights window's
+    // category; a current file is left as it is.
+    void anEarlierFileIsBroughtUpToDate() {
+        TestApp t;
+        for (const char* op : {"张三", "李四"}) {
+            t.insert("操作人员", {{"操作人员", op}, {"操作密码", "x"}});
+            for (const auto& e : catalogue::functions())
+                t.insert("工作人员操作权限", {{"操作人员", op},
+                                              {"系统功能类别", e.category},
+                                              {"系统功能名称", e.name},
+                                              {"操作权限", true}});
+        }
+        t.makeEarlierVersion();
+        QCOMPARE(t.scalar("select count(*) from sqlite_master where name='幼儿考勤'").toInt(), 0);
+        const int rights = int(catalogue::functions().size());
+        QCOMPARE(t.count("操作权限集合表"), rights - 1);
+        t.dm.closeDatabase();
+
+        t.dm.openDatabase(t.paths.dataFile(), Settings::defaultDatabasePassword());
+        for (const QString& table : schema::tableNames())
+            QCOMPARE(
+                t.scalar("select count(*) from sqlite_master where type='table' and name=:n", {{"n", table}})
+                    .toInt(),
+                1);
+        QCOMPARE(t.count("操作权限集合表"), rights);
+        QCOMPARE(t.scalar("select [系统功能类别] from [操作权限集合表] where [系统功能名称]='幼儿考勤'")
+                     .toString(),
+                 QStringLiteral("日常操作"));
+        const auto rows =
+            t.dm.mainADOC
+                .select("select [操作人员],[系统功能类别],[操作权限] from [工作人员操作权限] where "
+                        "[系统功能名称]='幼儿考勤' order by [操作人员]")
+                .rows;
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0], (QList<QVariant>{"张三", "日常操作", false}));
+        QCOMPARE(rows[1], (QList<QVariant>{"李四", "日常操作", false}));
+        QCOMPARE(t.count("工作人员操作权限"), 2 * rights);
+
+        // Again: nothing changes.
+        t.dm.closeDatabase();
+        t.dm.openDatabase(t.paths.dataFile(), Settings::defaultDatabasePassword());
+        QCOMPARE(t.count("操作权限集合表"), rights);
+        QCOMPARE(t.count("工作人员操作权限"), 2 * rights);
     }
 
     void refusesToOverwrite() {
@@ -264,7 +310,8 @@ private slots:
         Dataset& q = t.dm.ADOQ_czqx;
         q.setParam("czry", "张三");
         q.open();
-        QCOMPARE(q.recordCount(), 18);
+        const int rights = int(catalogue::functions().size());
+        QCOMPARE(q.recordCount(), rights);
         for (q.first(); !q.eof(); q.next()) {
             q.edit();
             q.setField("操作权限", true);
@@ -272,7 +319,7 @@ private slots:
         }
         QCOMPARE(t.scalar("select count(*) from [工作人员操作权限] where [操作权限]=1").toInt(), 0);
         q.applyUpdates();
-        QCOMPARE(t.scalar("select count(*) from [工作人员操作权限] where [操作权限]=1").toInt(), 18);
+        QCOMPARE(t.scalar("select count(*) from [工作人员操作权限] where [操作权限]=1").toInt(), rights);
     }
 
     void transactionRollsBack() {

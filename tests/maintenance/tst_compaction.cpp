@@ -222,7 +222,7 @@ TAZUVE_TEST(CompactionChild)
 class CleanupTest : public QObject {
     Q_OBJECT
 private slots:
-    void emptiesExactlyTheTenTables() {
+    void emptiesExactlyTheRegistersAndBooks() {
         Maint m;
         m.addOperator("王老师", {"班级设置"});
         // A row in every table.
@@ -232,8 +232,9 @@ private slots:
         QHash<QString, int> before;
         for (const QString& table : schema::tableNames())
             before.insert(table, m.t.count(table));
-        const QStringList emptied = {"学生档案", "教师档案", "介绍人",   "幼儿收退费", "学生体检",
-                                     "教工工资", "借贷登记", "支付佣金", "其它收支",   "日常工作"};
+        const QStringList emptied = {"学生档案", "教师档案", "介绍人",   "幼儿收退费",
+                                     "学生体检", "教工工资", "借贷登记", "支付佣金",
+                                     "其它收支", "日常工作", "幼儿考勤", "伙食费退费记录"};
         QCOMPARE(cleanup::tables(), emptied);
 
         for (int round = 0; round < 2; ++round) { // the second time on empty tables

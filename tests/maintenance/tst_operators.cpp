@@ -65,8 +65,9 @@ private slots:
         QVERIFY(stored != QStringLiteral("8 8"));
         QVERIFY(password::verify(QStringLiteral("8 8"), stored));
         // One row per catalogue function, in the catalogue's order, every right withdrawn.
-        QCOMPARE(rightsShown, 18);
-        QCOMPARE(unticked.size(), 18);
+        const int rights = int(catalogue::functions().size());
+        QCOMPARE(rightsShown, rights);
+        QCOMPARE(unticked.size(), rights);
         QStringList functions;
         for (const auto& r : m.t.dm.mainADOC
                                  .select("select [系统功能名称],[操作权限] from [工作人员操作权限] where "
@@ -186,7 +187,7 @@ private slots:
             if (then == "click") {
                 clickCell(f.DBGrid1, 1, "操作人员");
                 QCOMPARE(rights.param("czry").toString(), QStringLiteral("张老师"));
-                QCOMPARE(rights.recordCount(), 18);
+                QCOMPARE(rights.recordCount(), int(catalogue::functions().size()));
             } else if (then == "add") {
                 f.BitBtn1->click();
             }
@@ -241,7 +242,7 @@ private slots:
         }
         QCOMPARE(m.t.scalar("select count(*) from [工作人员操作权限] where [操作人员]='王老师'").toInt(), 0);
         QCOMPARE(m.t.scalar("select count(*) from [操作人员] where [操作人员]='王老师'").toInt(), 0);
-        QCOMPARE(rightsAfter, QStringList(18, "张老师"));
+        QCOMPARE(rightsAfter, QStringList(catalogue::functions().size(), "张老师"));
         QCOMPARE(m.granted("张老师"), QStringList{"数据备份"});
     }
 

@@ -192,6 +192,30 @@ private slots:
         QCOMPARE(dataFolder(m.t), QStringList({"tazuve-before-restore.ktd", "tazuve.ktd"}));
     }
 
+    // A backup made by an earlier version, before attendance existed, is restored and gets the
+    // tables and rights added since.
+    void aBackupOfAnEarlierVersionIsBroughtUpToDate() {
+        Maint m;
+        m.fill(3);
+        m.addOperator("王老师", {"班级设置"});
+        m.t.makeEarlierVersion();
+        QTemporaryDir elsewhere;
+        const QString file = elsewhere.path() + "/old.ktb";
+        m.t.dm.mainADOC.backupTo(file);
+        m.t.dm.closeDatabase();
+        m.t.dm.openDatabase(m.t.paths.dataFile(), Settings::defaultDatabasePassword());
+        m.t.dm.mainADOC.exec("delete from [学生档案]");
+
+        QVERIFY(restoreThroughWindow(m, file));
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经恢复数据成功！"));
+        QCOMPARE(m.t.count("学生档案"), 3);
+        QCOMPARE(m.t.count("幼儿考勤"), 0);
+        QCOMPARE(m.t.scalar("select count(*) from [工作人员操作权限] where [操作人员]='王老师' and "
+                            "[系统功能名称]='幼儿考勤' and [操作权限]=0")
+                     .toInt(),
+                 1);
+    }
+
     // The journal belongs to the old file: rolled back into it (the safety copy), never onto the
     // restored one, which a stale journal would corrupt.
     void aJournalLeftByACrashStaysWithTheOldFile() {
