@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <tuple>
 
 namespace attendance {
 
@@ -38,15 +39,17 @@ AttendanceDay loadDay(DMForm& dm, const QString& className, const QDate& day) {
     }
     out.saved = !out.entries.isEmpty();
 
-    // What the day's rows of other classes say of this class's children with a number.
-    QHash<QString, std::pair<QString, QString>> elsewhere;
+    // What the day's rows of other classes say of this class's children with a number (the same
+    // number under another name is another child: the register gives that number twice).
+    QHash<QString, std::tuple<QString, QString, QString>> elsewhere;
     for (const auto& row :
-         db.select(QStringLiteral("select [学号],[状态],[备注] from [幼儿考勤] where [日期]=:rq and "
+         db.select(QStringLiteral("select [学号],[姓名],[状态],[备注] from [幼儿考勤] where [日期]=:rq and "
                                   "[班级名称]<>:bjmc and [学号] in (select [学号] from [学生档案] where "
                                   "[班级名称]=:bjmc and [学号]<>'')"),
                    p)
              .rows)
-        elsewhere.insert(row.value(0).toString(), {row.value(1).toString(), row.value(2).toString()});
+        elsewhere.insert(row.value(0).toString(),
+                         {row.value(1).toString(), row.value(2).toString(), row.value(3).toString()});
 
     for (const auto& row : db.select(QStringLiteral("select [学号],[姓名],[入学年月] from [学生档案] where "
                                                     "[班级名称]=:bjmc"),
@@ -58,9 +61,10 @@ AttendanceDay loadDay(DMForm& dm, const QString& className, const QDate& day) {
         if (entered.isValid() && entered > day) continue;
         if (known.contains(identity(number, name))) continue;
         AttendanceEntry e{number, name, present(), QString()};
-        if (const auto it = elsewhere.constFind(number); !number.isEmpty() && it != elsewhere.constEnd()) {
-            if (statuses().contains(it->first)) e.status = it->first;
-            e.remark = it->second;
+        if (const auto it = elsewhere.constFind(number);
+            !number.isEmpty() && it != elsewhere.constEnd() && std::get<0>(*it) == name) {
+            if (statuses().contains(std::get<1>(*it))) e.status = std::get<1>(*it);
+            e.remark = std::get<2>(*it);
         }
         // Two register rows with one identity stay two, so that the check can name them.
         out.entries << e;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daily/AttendanceForm.h"
+#include "daily/AttendanceSheet.h"
 #include "daily/DailyWorkEditor.h"
 #include "daily/DailyWorkList.h"
 #include "daily/ExaminationEntry.h"
@@ -34,4 +36,13 @@ struct ReminderWindows {
 
     std::unique_ptr<TtxszForm> txsz; // reminder settings
     std::unique_ptr<TmrtxForm> mrtx; // daily reminders
+};
+
+// The attendance windows, created once for the run: the morning window and the month sheet it opens.
+struct AttendanceWindows {
+    explicit AttendanceWindows(AppContext& ctx)
+        : kqyb(std::make_unique<TkqybForm>(ctx)), yekq(std::make_unique<TyekqForm>(ctx, *kqyb)) {}
+
+    std::unique_ptr<TkqybForm> kqyb; // month sheet
+    std::unique_ptr<TyekqForm> yekq; // morning window
 };

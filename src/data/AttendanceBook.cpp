@@ -102,17 +102,24 @@ QVariantMap monthSheetParams(const QString& className, const QDate& month) {
     return p;
 }
 
+int schoolDays(Database& db, const QString& className, const QDate& month) {
+    return db
+        .select(QStringLiteral("select count(distinct [日期]) from [幼儿考勤] where [班级名称]=:bjmc and "
+                               "[日期]>=:rq1 and [日期]<=:rq2"),
+                {{QStringLiteral("bjmc"), className},
+                 {QStringLiteral("rq1"), firstDay(month)},
+                 {QStringLiteral("rq2"), lastDay(month)}})
+        .rows.value(0)
+        .value(0)
+        .toInt();
+}
+
 MonthTallies monthTallies(Database& db, const QString& className, const QDate& month) {
     const QVariantMap p = {{QStringLiteral("bjmc"), className},
                            {QStringLiteral("rq1"), firstDay(month)},
                            {QStringLiteral("rq2"), lastDay(month)}};
     MonthTallies out;
-    out.schoolDays = db.select(QStringLiteral("select count(distinct [日期]) from [幼儿考勤] where "
-                                              "[班级名称]=:bjmc and [日期]>=:rq1 and [日期]<=:rq2"),
-                               p)
-                         .rows.value(0)
-                         .value(0)
-                         .toInt();
+    out.schoolDays = schoolDays(db, className, month);
     const QueryResult r =
         db.select(QStringLiteral("select [学号],[姓名],[状态],count(*) from [幼儿考勤] where "
                                  "[班级名称]=:bjmc and [日期]>=:rq1 and [日期]<=:rq2 "

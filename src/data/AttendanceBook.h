@@ -54,5 +54,7 @@ struct MonthTallies {
     QList<Tally> children;
 };
 MonthTallies monthTallies(Database& db, const QString& className, const QDate& month);
+// The days of the month on which the class's attendance was taken.
+int schoolDays(Database& db, const QString& className, const QDate& month);
 
 } // namespace attendance

@@ -58,6 +58,8 @@ public:
     Dataset ADODS_tmpgztx;
     Dataset ADODS_edityeyl;
     Dataset ADOQ_findgzqx;
+    // The attendance month sheet of a class: its statement is made for the month shown.
+    Dataset ADODS_kqyb;
 
     QList<Dataset*> datasets() const { return all_; }
     Dataset* dataset(const QString& name) const;

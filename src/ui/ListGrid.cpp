@@ -60,20 +60,24 @@ private:
 
 } // namespace
 
+void applyListGridLook(QTableView* view) {
+    view->setItemDelegate(new ListGridDelegate(view));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setShowGrid(false);
+    view->setWordWrap(false);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 8);
+    view->verticalHeader()->setFixedWidth(14);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view->horizontalHeader()->setHighlightSections(false);
+}
+
 ListGrid::ListGrid(Dataset& ds, QWidget* parent)
     : QTableView(parent), ds_(ds), model_(new DatasetModel(ds, this)) {
     setObjectName(QStringLiteral("DBGrid1"));
     setModel(model_);
-    setItemDelegate(new ListGridDelegate(this));
+    applyListGridLook(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setShowGrid(false);
-    setWordWrap(false);
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    verticalHeader()->setFixedWidth(14);
-    horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    horizontalHeader()->setHighlightSections(false);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
         if (cur.isValid() && cur.row() != ds_.recNo()) ds_.moveTo(cur.row());
     });

@@ -8,6 +8,10 @@
 class Dataset;
 class DatasetModel;
 
+// The look of the list grids on a grid over a model of its own (rows a window makes itself): the
+// shared colours and check boxes, row height, centred titles, one whole row selected.
+void applyListGridLook(QTableView* view);
+
 // The list grid every list window uses: read-only, whole-row selection, centred titles, key hidden,
 // the shared colours; the grid's current row and the dataset's cursor follow each other.
 class ListGrid : public QTableView {
