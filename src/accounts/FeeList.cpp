@@ -3,7 +3,9 @@
 #include "accounts/FeeEntry.h"
 #include "accounts/FeeSummary.h"
 #include "accounts/Fees.h"
+#include "accounts/MealRefundForm.h"
 #include "accounts/Receipt.h"
+#include "core/Dates.h"
 #include "ui/DatasetModel.h"
 #include "ui/FilterBar.h"
 #include "ui/Guard.h"
@@ -29,6 +31,8 @@ TyesfForm::TyesfForm(AppContext& ctx, TyesfsForm& entry, QWidget* parent)
     addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印汇总"), QStyle::SP_FileDialogListView,
                   [this] { SpeedButton4Click(); });
     addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
+    addToolButton(QStringLiteral("SpeedButton7"), QStringLiteral("伙食费退费"), QStyle::SP_ArrowBack,
+                  [this] { SpeedButton7Click(); });
     addToolSeparator();
     addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
 
@@ -58,6 +62,13 @@ TyesfForm::TyesfForm(AppContext& ctx, TyesfsForm& entry, QWidget* parent)
 bool TyesfForm::prepare() {
     guarded(ctx_.messages, [this] { openers::fillClassList(ComboBox1, ctx_.dm); });
     return openMonth();
+}
+
+void TyesfForm::SpeedButton7Click() {
+    if (!refund_) return;
+    const QString className = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
+    if (refund_->prepare(className, dates::firstOfMonth(ctx_.today()).addMonths(-1)))
+        ctx_.modal.exec(*refund_);
 }
 
 void TyesfForm::SpeedButton3Click() {

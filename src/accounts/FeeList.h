@@ -6,6 +6,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class TyesfsForm;
+class ThsftfForm;
 
 // The fee and refund bookings of a period ("幼儿收退费"), narrowed to a class and a child's name:
 // new fees through the fee desk, delete, a receipt printed again, the summary, export.
@@ -23,9 +24,15 @@ public:
     void SpeedButton3Click();
     void SpeedButton4Click();
     void SpeedButton5Click() { exportRows(QStringLiteral("幼儿收退费")); }
+    // "伙食费退费": the month before today's, for the class chosen in the bar (else the first).
+    void SpeedButton7Click();
+    void setRefundWindow(ThsftfForm* w) { refund_ = w; }
     void BitBtn1Click() { query(); }
 
     QComboBox* ComboBox1;
     QLineEdit* Edit1;
     QPushButton* BitBtn1;
+
+private:
+    ThsftfForm* refund_ = nullptr;
 };
