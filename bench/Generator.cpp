@@ -17,8 +17,9 @@ namespace bench {
 
 QString Sizes::text() const {
     const QLocale c = QLocale::c();
-    return QStringLiteral("%1 children, %2 fee bookings, %3 rows in each other book")
-        .arg(c.toString(children), c.toString(fees), c.toString(books));
+    return QStringLiteral("%1 children, %2 fee bookings, %3 rows in each other book, attendance %4")
+        .arg(c.toString(children), c.toString(fees), c.toString(books),
+             schoolYearAttendance ? QStringLiteral("of the school year") : QStringLiteral("of two months"));
 }
 
 namespace {
@@ -122,6 +123,7 @@ public:
         loans();
         examinations();
         dailyWork();
+        attendance();
     }
 
 private:
@@ -580,6 +582,39 @@ private:
             st.bind(u("lxdh"), s.phone);
             st.bind(u("jtap"), subject + u("：上午九点在多功能厅，各班班主任参加，\n提前一天通知家长。"));
             st.execute();
+        }
+        tx.commit();
+    }
+
+    // Every child still at the kindergarten today, in its class of today (classes change in
+    // September), on every weekday since it entered: mostly present, now and then ill, on leave
+    // or absent.
+    void attendance() {
+        const QDate yearStart(today_.month() >= 9 ? today_.year() : today_.year() - 1, 9, 1);
+        const QDate from =
+            sizes_.schoolYearAttendance ? yearStart : dates::firstOfMonth(today_).addMonths(-1);
+        const QStringList statuses = {u("出勤"), u("病假"), u("事假"), u("缺勤")};
+        const QStringList remarks = {u("发烧"), u("感冒"), u("家里有事"), u("回老家"), QString()};
+        QList<const Child*> present;
+        for (const Child& c : children_)
+            if (dates::monthAge(c.born, today_) < 78) present << &c;
+        Transaction tx(db_);
+        Statement st = db_.prepare(u("insert into [幼儿考勤] ([日期],[学号],[姓名],[班级名称],[状态],[备注]) "
+                                     "values (:rq,:xh,:xm,:bjmc,:zt,:bz)"));
+        for (QDate day = from; day <= today_; day = day.addDays(1)) {
+            if (day.dayOfWeek() > 5) continue;
+            for (const Child* c : present) {
+                if (c->entered > day) continue;
+                const int r = between(0, 999);
+                const int status = r < 950 ? 0 : r < 975 ? 1 : r < 990 ? 2 : 3;
+                st.bind(u("rq"), day);
+                st.bind(u("xh"), c->number);
+                st.bind(u("xm"), c->name);
+                st.bind(u("bjmc"), c->className);
+                st.bind(u("zt"), statuses.at(status));
+                st.bind(u("bz"), status == 0 ? QString() : pick(remarks));
+                st.execute();
+            }
         }
         tx.commit();
     }

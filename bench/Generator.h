@@ -12,12 +12,15 @@ namespace bench {
 
 // Goes up with every change to what generate() writes, so that databases kept from an earlier
 // generator are not taken for this one's.
-constexpr int kGeneratorVersion = 2;
+constexpr int kGeneratorVersion = 3;
 
 struct Sizes {
     int children = 10000;
     int fees = 200000; // rows of [幼儿收退费]
     int books = 50000; // rows of each other book, [学生体检] and [日常工作]
+    // The attendance of every child at the kindergarten on every weekday of the school year up to
+    // today; without it only from the first of the month before today's (a month sheet's worth).
+    bool schoolYearAttendance = false;
 
     // The history that goes with a number of children: twenty fee bookings and five rows of
     // every other book per child.

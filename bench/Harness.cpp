@@ -156,20 +156,23 @@ struct Options {
 
 void usage() {
     std::fprintf(
-        stderr, "usage: tazuvell-bench [--quick] [--children N[,N...]] [--fees M] [--books K] [--runs R]\n"
-                "                      [--rounds N] [--only TEXT] [--workdir DIR] [--list]\n"
-                "       tazuvell-bench --generate DIR [--children N] [--fees M] [--books K]\n"
-                "Without sizes: 10,000 children, 200,000 fee bookings, 50,000 rows in each other book.\n"
-                "--children alone scales the books with it (20 fee bookings and 5 rows per book per child).\n"
-                "--only runs the operations whose name contains TEXT; --workdir keeps generated databases\n"
-                "for the next run; --generate writes one installation (data/tazuve.ktd) and ends.\n"
-                "Each side runs R times (9), in N turns (3) with the other side, each turn in a process of "
-                "its own.\n");
+        stderr,
+        "usage: tazuvell-bench [--quick] [--children N[,N...]] [--fees M] [--books K] [--attendance]\n"
+        "                      [--runs R] [--rounds N] [--only TEXT] [--workdir DIR] [--list]\n"
+        "       tazuvell-bench --generate DIR [--children N] [--fees M] [--books K] [--attendance]\n"
+        "Without sizes: 10,000 children, 200,000 fee bookings, 50,000 rows in each other book.\n"
+        "--children alone scales the books with it (20 fee bookings and 5 rows per book per child).\n"
+        "--attendance writes the attendance of the whole school year (else of two months).\n"
+        "--only runs the operations whose name contains TEXT; --workdir keeps generated databases\n"
+        "for the next run; --generate writes one installation (data/tazuve.ktd) and ends.\n"
+        "Each side runs R times (9), in N turns (3) with the other side, each turn in a process of "
+        "its own.\n");
 }
 
 bool parse(const QStringList& args, Options& o) {
     QList<int> children;
     int fees = -1, books = -1;
+    bool schoolYear = false;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args.at(i);
         auto value = [&](QString* out) {
@@ -189,6 +192,8 @@ bool parse(const QStringList& args, Options& o) {
             o.quick = true;
         } else if (a == QLatin1String("--list")) {
             o.list = true;
+        } else if (a == QLatin1String("--attendance")) {
+            schoolYear = true;
         } else if (a == QLatin1String("--children")) {
             if (!value(&v)) return false;
             for (const QString& n : v.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -236,14 +241,17 @@ bool parse(const QStringList& args, Options& o) {
         Sizes s = Sizes::forChildren(c);
         if (fees >= 0) s.fees = fees;
         if (books >= 0) s.books = books;
+        s.schoolYearAttendance = schoolYear;
         o.sizes << s;
     }
     return true;
 }
 
 QStringList sizeArgs(const Sizes& s) {
-    return {QStringLiteral("--children"), QString::number(s.children), QStringLiteral("--fees"),
-            QString::number(s.fees),      QStringLiteral("--books"),   QString::number(s.books)};
+    QStringList a = {QStringLiteral("--children"), QString::number(s.children), QStringLiteral("--fees"),
+                     QString::number(s.fees),      QStringLiteral("--books"),   QString::number(s.books)};
+    if (s.schoolYearAttendance) a << QStringLiteral("--attendance");
+    return a;
 }
 
 // --- child: one side of one operation -----------------------------------------------------------
@@ -416,11 +424,12 @@ struct Line {
 
 // The installation for a size: kept in the work folder when one is given, generated when missing.
 QString installationFor(const Options& o, const Sizes& s, QTemporaryDir& temp) {
-    const QString name = QStringLiteral("kindergarten-v%1-%2-%3-%4")
+    const QString name = QStringLiteral("kindergarten-v%1-%2-%3-%4%5")
                              .arg(kGeneratorVersion)
                              .arg(s.children)
                              .arg(s.fees)
-                             .arg(s.books);
+                             .arg(s.books)
+                             .arg(s.schoolYearAttendance ? QStringLiteral("-year") : QString());
     const QString dir = (o.workdir.isEmpty() ? temp.path() : o.workdir) + QLatin1Char('/') + name;
     const QString done = dir + QStringLiteral("/.generated");
     if (QFileInfo::exists(done)) return dir;
