@@ -52,9 +52,9 @@ const QHash<QString, std::pair<const char*, const char*>>& menuEntries() {
         {QStringLiteral("幼儿体检"), {"N32", "检"}},     {QStringLiteral("支付工资"), {"N14", "薪"}},
         {QStringLiteral("借贷登记"), {"N15", "借"}},     {QStringLiteral("支付佣金"), {"N16", "佣"}},
         {QStringLiteral("其它收支"), {"N17", "收"}},     {QStringLiteral("日常工作"), {"N3", "日"}},
-        {QStringLiteral("操作权限"), {"N24", "权"}},     {QStringLiteral("数据备份"), {"N25", "备"}},
-        {QStringLiteral("数据恢复"), {"N26", "恢"}},     {QStringLiteral("数据压缩"), {"N27", "压"}},
-        {QStringLiteral("数据清理"), {"N28", "清"}},
+        {QStringLiteral("幼儿考勤"), {"N33", "勤"}},     {QStringLiteral("操作权限"), {"N24", "权"}},
+        {QStringLiteral("数据备份"), {"N25", "备"}},     {QStringLiteral("数据恢复"), {"N26", "恢"}},
+        {QStringLiteral("数据压缩"), {"N27", "压"}},     {QStringLiteral("数据清理"), {"N28", "清"}},
     };
     return e;
 }

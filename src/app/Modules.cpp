@@ -5,6 +5,7 @@
 #include "app/Shell.h"
 #include "maintenance/Backup.h"
 #include "ui/Guard.h"
+#include "ui/Permission.h"
 
 BasicRegisterWindows& InstalledModules::registers() {
     if (!registers_) {
@@ -56,6 +57,22 @@ DailyWorkWindows& InstalledModules::dailyWork() {
             shell_.addWindow(w);
     }
     return *dailyWork_;
+}
+
+AttendanceWindows& InstalledModules::attendance() {
+    if (!attendance_) {
+        AppContext& ctx = shell_.ctx;
+        attendance_ = std::make_unique<AttendanceWindows>(ctx);
+        // The refund books money: it asks for the fee right, whoever may take attendance.
+        attendance_->yekq->openRefund = [this, &ctx](const QString& className, const QDate& month) {
+            if (!CheckPermission(ctx, QStringLiteral("幼儿收退费"))) return;
+            ThsftfForm& refund = *fees().hsftf;
+            if (refund.prepare(className, month)) ctx.modal.exec(refund);
+        };
+        for (QWidget* w : std::initializer_list<QWidget*>{attendance_->yekq.get(), attendance_->kqyb.get()})
+            shell_.addWindow(w);
+    }
+    return *attendance_;
 }
 
 ReminderWindows& InstalledModules::reminders() {
@@ -113,7 +130,7 @@ FeeWindows& InstalledModules::fees() {
         FeeWindows& f = *fees_;
         // The fee desk's "收费标准设置": the fee standards of the basic registers.
         f.yesfs->setStandardsOpener([this] { registers().jbsz->ShowKind(2); });
-        for (QWidget* w : std::initializer_list<QWidget*>{f.yesf.get(), f.yesfs.get()})
+        for (QWidget* w : std::initializer_list<QWidget*>{f.yesf.get(), f.yesfs.get(), f.hsftf.get()})
             shell_.addWindow(w);
     }
     return *fees_;
@@ -149,6 +166,7 @@ void InstalledModules::makeAll() {
     journal();
     examinations();
     dailyWork();
+    attendance();
     reminders();
     salaries();
     commissions();
@@ -183,6 +201,9 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
     shell.addModule(
         QStringLiteral("日常工作"), [p] { return p->dailyWork().rcgz->prepare(); },
         [p]() -> QDialog* { return p->dailyWork().rcgz.get(); });
+    shell.addModule(
+        QStringLiteral("幼儿考勤"), [p] { return p->attendance().yekq->prepare(); },
+        [p]() -> QDialog* { return p->attendance().yekq.get(); });
     shell.login->runSignInReminders = [p] { p->reminders().mrtx->signInReminders(); };
     shell.desk().toolbarReminders = [p] { p->reminders().mrtx->toolbarReminders(); };
     shell.addModule(

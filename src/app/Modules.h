@@ -26,6 +26,7 @@ public:
     TszrjzForm& journal();
     ExaminationWindows& examinations();
     DailyWorkWindows& dailyWork();
+    AttendanceWindows& attendance();
     ReminderWindows& reminders();
     SalaryWindows& salaries();
     CommissionWindows& commissions();
@@ -43,6 +44,7 @@ private:
     std::unique_ptr<TszrjzForm> journal_;
     std::unique_ptr<ExaminationWindows> examinations_;
     std::unique_ptr<DailyWorkWindows> dailyWork_;
+    std::unique_ptr<AttendanceWindows> attendance_;
     std::unique_ptr<ReminderWindows> reminders_;
     std::unique_ptr<SalaryWindows> salaries_;
     std::unique_ptr<CommissionWindows> commissions_;

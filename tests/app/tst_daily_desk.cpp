@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -65,6 +66,50 @@ private slots:
         QVERIFY(open);
         QVERIFY(!ds->isOpen());
         QVERIFY(a.t.messages.log.isEmpty());
+    }
+
+    // 幼儿考勤 behind its own right, in the menu and the bar of groups beside 日常工作; its refund
+    // books money and asks for the fee right as well.
+    void attendanceBehindItsRight() {
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        a.t.insert("班级", {{"班级名称", "大班"}});
+        a.t.insert("学生档案", {{"学号", "01"}, {"姓名", "小明"}, {"班级名称", "大班"}});
+        a.addOperator("王老师", "1", {{"幼儿考勤", false}});
+        a.addOperator("李老师", "1", {{"幼儿考勤", true}, {"幼儿收退费", false}});
+        a.addOperator("张会计", "1", {{"幼儿考勤", true}, {"幼儿收退费", true}});
+        QAction* entry = a.shell.main->findChild<QAction*>("N33");
+        QVERIFY(entry);
+        QCOMPARE(entry->text(), QStringLiteral("幼儿考勤"));
+        auto* bar = a.shell.main->findChild<QListWidget*>("fcOutlookBar1OutlookList2");
+        QVERIFY(!bar->findItems(QStringLiteral("幼儿考勤"), Qt::MatchExactly).isEmpty());
+
+        a.t.ctx->session.setOperator("王老师");
+        entry->trigger();
+        QVERIFY(a.t.modal.shown.isEmpty());
+        QCOMPARE(a.t.messages.lastText(), QStringLiteral("对不起，你无权进行幼儿考勤管理！"));
+
+        a.t.messages.clear();
+        a.t.ctx->session.setOperator("张会计");
+        a.t.modal.then([&](QDialog& d) {
+            auto& f = static_cast<TyekqForm&>(d);
+            QCOMPARE(f.ComboBox1->currentText(), QStringLiteral("大班"));
+            a.t.modal.then([](QDialog& r) { r.reject(); });
+            f.BitBtn3->click();
+            d.reject();
+        });
+        entry->trigger();
+        QCOMPARE(a.t.modal.shown, (QStringList{"TyekqForm", "ThsftfForm"}));
+        QVERIFY(a.t.messages.log.isEmpty());
+        a.t.ctx->session.setOperator("李老师");
+        a.t.modal.shown.clear();
+        a.t.modal.then([](QDialog& d) {
+            static_cast<TyekqForm&>(d).BitBtn3->click();
+            d.reject();
+        });
+        entry->trigger();
+        QCOMPARE(a.t.modal.shown, QStringList{"TyekqForm"});
+        QCOMPARE(a.t.messages.texts(), QStringList{"对不起，你无权进行幼儿收退费管理！"});
     }
 
     // The outlook entries are the same commands; the gate answers for them.

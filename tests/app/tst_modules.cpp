@@ -6,6 +6,7 @@
 #include "ui/DateEdit.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -195,8 +196,11 @@ private slots:
         for (QWidget* w : a.shell.windows()) {
             for (QWidget* f : w->findChildren<QWidget*>()) {
                 const bool input = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) ||
-                                   qobject_cast<QPlainTextEdit*>(f);
-                if (!input || qobject_cast<QComboBox*>(f->parentWidget())) continue;
+                                   qobject_cast<QPlainTextEdit*>(f) || qobject_cast<QAbstractSpinBox*>(f);
+                // The line inside a pick list or a spin box is a part of it.
+                if (!input || qobject_cast<QComboBox*>(f->parentWidget()) ||
+                    qobject_cast<QAbstractSpinBox*>(f->parentWidget()))
+                    continue;
                 if (f->accessibleName().trimmed().isEmpty())
                     missing << w->objectName() + "." + f->objectName();
             }
