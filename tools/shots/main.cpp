@@ -9,8 +9,12 @@
 #include "app/MainForm.h"
 #include "app/Startup.h"
 #include "core/Clock.h"
+#include "daily/AttendanceForm.h"
+#include "daily/AttendanceModel.h"
+#include "daily/AttendanceSheet.h"
 #include "ui/DateEdit.h"
 #include "ui/Messages.h"
+#include "ui/MonthEdit.h"
 #include "ui/PickTree.h"
 
 #include <QAbstractButton>
@@ -18,6 +22,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <cstdio>
@@ -149,6 +155,50 @@ int main(int argc, char** argv) {
     walk.waitFor("journal", "TszrjzForm");
     walk.shoot("journal", "TszrjzForm", "journal.png");
     walk.close("journal", "TszrjzForm");
+
+    // Attendance: the morning window on the class with the most children, two more of them away
+    // today, saved; the month sheet of last month and its printed page; the month's meal-fee refund.
+    walk.act("attendance", command("幼儿考勤"));
+    walk.waitFor("attendance", "TyekqForm");
+    walk.act("attendance", [] {
+        auto* w = qobject_cast<TyekqForm*>(ShotWalk::window("TyekqForm"));
+        if (!w) return;
+        int best = 0, most = -1;
+        for (int i = 0; i < w->ComboBox1->count(); ++i) {
+            w->ComboBox1->setCurrentIndex(i);
+            if (const AttendanceDay d = w->day(); d.saved && d.entries.size() > most) {
+                best = i;
+                most = int(d.entries.size());
+            }
+        }
+        w->ComboBox1->setCurrentIndex(best);
+        auto* model = static_cast<AttendanceModel*>(w->DBGrid1->model());
+        model->setStatus(1, QStringLiteral("病假"));
+        model->setData(model->index(1, AttendanceModel::Remark), QStringLiteral("发烧，妈妈来电话请假"));
+        model->setStatus(4, QStringLiteral("事假"));
+        w->BitBtn1->click();
+        w->DBGrid1->setCurrentIndex(model->index(5, AttendanceModel::Status));
+        w->DBGrid1->setFocus();
+    });
+    walk.waitFor("attendance", "TyekqForm");
+    walk.shoot("attendance", "TyekqForm", "attendance.png");
+    walk.act("attendance/sheet", click("TyekqForm", "BitBtn2"));
+    walk.waitFor("attendance/sheet", "TkqybForm");
+    walk.act("attendance/sheet", [today] {
+        if (auto* w = qobject_cast<TkqybForm*>(ShotWalk::window("TkqybForm"))) {
+            w->MonthEdit1->setMonth(QDate(today.year(), today.month(), 1).addMonths(-1));
+            w->BitBtn1Click();
+        }
+    });
+    walk.waitFor("attendance/sheet", "TkqybForm");
+    walk.shoot("attendance/sheet", "TkqybForm", "attendance-sheet.png");
+    open("attendance/sheet/report", click("TkqybForm", "SpeedButton4"), "TKeltPreview",
+         "attendance-report.png");
+    walk.close("attendance/sheet/report", "TKeltPreview");
+    walk.close("attendance/sheet", "TkqybForm");
+    open("attendance/refund", click("TyekqForm", "BitBtn3"), "ThsftfForm", "meal-refund.png");
+    walk.close("attendance/refund", "ThsftfForm");
+    walk.close("attendance", "TyekqForm");
 
     // Backups: the operator types the folder of a USB stick (the box starts on the application
     // folder's own backup folder, whose path here is a temporary one), and restores from there.
