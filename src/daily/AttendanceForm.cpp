@@ -99,6 +99,11 @@ TyekqForm::TyekqForm(AppContext& ctx, TkqybForm& monthSheet, QWidget* parent)
         if (loading_ || !d.isValid() || DateEdit1->text() != dates::toText(d) || d == loaded_.date) return;
         load();
     });
+    // A date typed in another form (2024-5-6) is shown as stored once the box is left.
+    connect(DateEdit1, &QLineEdit::editingFinished, this, [this] {
+        if (const QDate d = DateEdit1->date(); d.isValid() && DateEdit1->text() != dates::toText(d))
+            DateEdit1->setDate(d);
+    });
     connect(BitBtn1, &QPushButton::clicked, this, &TyekqForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TyekqForm::BitBtn2Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TyekqForm::BitBtn3Click);
@@ -155,6 +160,7 @@ bool TyekqForm::load() {
         !guarded(ctx_.messages, [&] { d = attendance::loadDay(ctx_.dm, className, date); }))
         return false;
     loading_ = true;
+    if (date.isValid()) DateEdit1->setDate(date); // as stored: yyyy-mm-dd
     loaded_ = d;
     model_->setEntries(d.entries);
     loading_ = false;
@@ -206,6 +212,12 @@ bool TyekqForm::eventFilter(QObject* o, QEvent* e) {
 
 void TyekqForm::BitBtn1Click() {
     if (!entry::checkRequiredDate(ctx_.messages, DateEdit1, QStringLiteral("考勤日期"))) return;
+    // The grid holds another day than the box: that day's roster is shown first, never saved
+    // under the date typed.
+    if (DateEdit1->date() != loaded_.date || ComboBox1->currentText() != loaded_.className) {
+        load();
+        return;
+    }
     const AttendanceDay d = day();
     if (!passes(attendance::check(d, ctx_.today()), {{"班级名称", ComboBox1}, {"日期", DateEdit1}})) return;
     Check refused;

@@ -145,11 +145,23 @@ private slots:
         QVERIFY(!f.hasChanges());
         QCOMPARE(t.count("幼儿考勤"), 0);
 
+        // A date typed in another form is the day it names: its roster comes first, nothing is
+        // saved under a day the grid does not show.
+        f.DateEdit1->setText("2024-5-6");
+        QCOMPARE(statuses(*model), (QStringList{"出勤", "出勤"}));
+        f.BitBtn1->click();
+        QCOMPARE(t.count("幼儿考勤"), 0);
+        QCOMPARE(f.DateEdit1->text(), s("2024-05-06"));
+        f.BitBtn1->click();
+        QCOMPARE(t.scalar("select count(*) from [幼儿考勤] where [日期]='2024-05-06' and [班级名称]='小班'")
+                     .toInt(),
+                 2);
+
         // A day after today is refused at the save.
         f.DateEdit1->setText("2024-05-18");
         f.BitBtn1->click();
         QCOMPARE(t.messages.lastText(), s("不能登记今天以后的考勤！"));
-        QCOMPARE(t.count("幼儿考勤"), 0);
+        QCOMPARE(t.count("幼儿考勤"), 2);
     }
 
     // The month sheet from the morning window: the class and month chosen there; printed on A4
