@@ -5,6 +5,8 @@
 #include "data/Sqlite.h"
 #include "data/ValueEdge.h"
 
+#include <algorithm>
+
 // How one prepared statement's values are typed: the parameters written into or compared with a
 // money or date column, and the type of every result column.
 struct Statement::Typing {
@@ -19,7 +21,8 @@ struct Statement::Typing {
 // --- Statement ---------------------------------------------------------------------------
 
 Statement::Statement(std::unique_ptr<engine::Prepared> impl, std::shared_ptr<const Typing> typing)
-    : impl_(std::move(impl)), typing_(std::move(typing)) {}
+    : impl_(std::move(impl)), typing_(std::move(typing)), bound_(size_t(impl_->parameterCount()) + 1, false) {
+}
 
 Statement::Statement(Statement&& other) noexcept = default;
 
@@ -28,15 +31,17 @@ Statement::~Statement() = default;
 void Statement::bind(const QString& name, const QVariant& value) {
     const QByteArray n = (name.startsWith(QLatin1Char(':')) ? name : QLatin1Char(':') + name).toUtf8();
     const int idx = impl_->parameterIndex(n);
-    if (idx <= 0) return;
+    // A value with nowhere to go is a misspelt name: the column it was meant for would get NULL.
+    if (idx <= 0)
+        throw DbError(QStringLiteral("语句中没有参数 %1，给它的值无处可写。").arg(QString::fromUtf8(n)));
+    QVariant stored = value;
     if (typing_) {
         const auto target = typing_->parameters.constFind(n);
-        if (target != typing_->parameters.constEnd()) {
-            impl_->bind(idx, valueedge::columnForm(target->type, target->column, value));
-            return;
-        }
+        if (target != typing_->parameters.constEnd())
+            stored = valueedge::columnForm(target->type, target->column, value);
     }
-    impl_->bind(idx, value);
+    impl_->bind(idx, stored);
+    bound_[size_t(idx)] = true;
 }
 
 void Statement::bindAll(const QVariantMap& params) {
@@ -44,15 +49,42 @@ void Statement::bindAll(const QVariantMap& params) {
         bind(it.key(), it.value());
 }
 
+void Statement::checkBound() {
+    if (running_) return;
+    for (size_t i = 1; i < bound_.size(); ++i)
+        if (!bound_[i]) {
+            const QByteArray name = impl_->parameterName(int(i));
+            throw DbError(QStringLiteral("语句的参数 %1 没有给值，不能执行。")
+                              .arg(name.isEmpty() ? QStringLiteral("?%1").arg(i) : QString::fromUtf8(name)));
+        }
+    running_ = true;
+}
+
 int Statement::execute() {
-    while (impl_->step()) {
+    checkBound();
+    try {
+        while (impl_->step()) {
+        }
+    } catch (...) {
+        running_ = false;
+        throw;
     }
     impl_->reset();
+    running_ = false;
     return impl_->changes();
 }
 
 bool Statement::step() {
-    return impl_->step();
+    checkBound();
+    bool row = false;
+    try {
+        row = impl_->step();
+    } catch (...) {
+        running_ = false;
+        throw;
+    }
+    if (!row) running_ = false;
+    return row;
 }
 
 int Statement::columnCount() const {
@@ -75,6 +107,8 @@ QVariant Statement::column(int i) const {
 void Statement::reset() {
     impl_->reset();
     impl_->clearBindings();
+    std::fill(bound_.begin(), bound_.end(), false);
+    running_ = false;
 }
 
 // --- Database -----------------------------------------------------------------------------

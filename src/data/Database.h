@@ -10,6 +10,7 @@
 #include <QVariantMap>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Connection;
@@ -46,14 +47,17 @@ public:
     Statement& operator=(Statement&&) = delete;
     ~Statement();
 
-    // Binds by name (":bjmc" or "bjmc"); unknown names are ignored. A value written into or compared
-    // with a money column is bound as exact cents and one for a date column as yyyy-mm-dd; what
-    // cannot be read so is refused with a DbError naming the column. Other values take their own type.
+    // Binds by name (":bjmc" or "bjmc"); a name the statement does not have is refused with a
+    // DbError naming it. A value written into or compared with a money column is bound as exact
+    // cents and one for a date column as yyyy-mm-dd; what cannot be read so is refused with a
+    // DbError naming the column. Other values take their own type. A bound value stays for the
+    // next run until reset().
     void bind(const QString& name, const QVariant& value);
     void bindAll(const QVariantMap& params);
     // Runs a statement without a result to its end and resets it for the next use.
     int execute();
-    // Steps once; true while there is a row.
+    // Steps once; true while there is a row. A statement with a parameter left without a value
+    // is refused, naming the parameter, before it runs.
     bool step();
     QVariant column(int i) const;
     int columnCount() const;
@@ -67,8 +71,12 @@ private:
     friend class Database;
     struct Typing;
     Statement(std::unique_ptr<engine::Prepared> impl, std::shared_ptr<const Typing> typing);
+    void checkBound();
     std::unique_ptr<engine::Prepared> impl_;
     std::shared_ptr<const Typing> typing_;
+    // Which parameters have a value (by number, from 1), and whether a run has begun.
+    std::vector<bool> bound_;
+    bool running_ = false;
 };
 
 // The one connection to the data file ("mainADOC"). What is engine-specific stands behind

@@ -257,6 +257,48 @@ private slots:
                      1);
     }
 
+    // A value bound under a name the statement lacks, or a parameter left without a value, is
+    // refused with the parameter's name, and nothing is written.
+    void noParameterIsSilentlyLost_data() {
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("misspelt name") << QVariantMap{{"xm", "小明"}, {"bzz", "x"}} << ":bzz";
+        QTest::newRow("left unbound") << QVariantMap{{"xm", "小明"}} << ":bz";
+        QTest::newRow("both") << QVariantMap{{"x", "小明"}} << ":x";
+    }
+    void noParameterIsSilentlyLost() {
+        QFETCH(QVariantMap, params);
+        QFETCH(QString, named);
+        TestApp t;
+        try {
+            t.dm.change("insert into [学生档案] ([姓名],[备注]) values (:xm,:bz)", params);
+            QFAIL("accepted");
+        } catch (const DbError& e) {
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+        }
+        QCOMPARE(t.count("学生档案"), 0);
+    }
+
+    // A prepared statement keeps its values from one run to the next until it is reset; a
+    // parameter named twice takes one value.
+    void boundValuesStayUntilReset() {
+        TestApp t;
+        Statement st =
+            t.dm.mainADOC.prepare("insert into [学生档案] ([姓名],[备注],[家庭住址]) values (:xm,:bz,:bz)");
+        st.bind("bz", "同一个");
+        for (const char* name : {"甲", "乙"}) {
+            st.bind("xm", QString::fromUtf8(name));
+            QCOMPARE(st.execute(), 1);
+        }
+        st.reset();
+        st.bind("xm", "丙");
+        QVERIFY_THROWS_EXCEPTION(DbError, st.execute());
+        QCOMPARE(
+            t.scalar("select count(*) from [学生档案] where [备注]='同一个' and [家庭住址]='同一个'").toInt(),
+            2);
+        QCOMPARE(t.count("学生档案"), 2);
+    }
+
     // Sums, negations and copies of money stay exact amounts; counts stay counts.
     void expressionsOverMoneyAreMoney() {
         TestApp t;
