@@ -5,6 +5,7 @@
 #include "ui/AppContext.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace backup {
 
@@ -59,12 +60,18 @@ bool expired(const QDate& created, const QDate& today) {
     return today.addDays(-15) > created;
 }
 
+bool isAutomaticName(const QString& fileName) {
+    // Exactly the name automaticName gives, case and all: a copy made by hand is the office's own.
+    static const QRegularExpression own(QStringLiteral("^tazuve[0-9]{6}\\.ktb$"));
+    return own.match(fileName).hasMatch();
+}
+
 void applyRetention(const QString& folder, const QDate& today, const QString& keep) {
-    const QFileInfoList files =
-        QDir(folder).entryInfoList({QStringLiteral("*.ktb")}, QDir::Files | QDir::Hidden);
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::Hidden);
     const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).absoluteFilePath();
     for (const QFileInfo& f : files)
-        if (f.absoluteFilePath() != kept && expired(createdOn(f), today)) QFile::remove(f.absoluteFilePath());
+        if (isAutomaticName(f.fileName()) && f.absoluteFilePath() != kept && expired(createdOn(f), today))
+            QFile::remove(f.absoluteFilePath());
 }
 
 QString makeAutomatic(AppContext& ctx) {

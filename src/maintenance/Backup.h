@@ -24,8 +24,10 @@ QString makeManual(AppContext& ctx, const QString& folder);
 QDate createdOn(const QFileInfo& file);
 // A copy created before today − 15 days goes: on 20 March those of 4 March and before.
 bool expired(const QDate& created, const QDate& today);
-// Deletes every expired "*.ktb" file of folder (not folders) but keep, the copy just made;
-// files it cannot delete stay, silently.
+// Whether a file name is one automaticName gives (tazuveYYMMDD.ktb, exactly).
+bool isAutomaticName(const QString& fileName);
+// Deletes every expired automatic copy of folder (files named as automaticName names them) but
+// keep, the copy just made; anything else stays, and so do files it cannot delete, silently.
 void applyRetention(const QString& folder, const QDate& today, const QString& keep = {});
 
 // The automatic backup at the end of the run: the dated copy in the settings' folder (made when

@@ -150,15 +150,19 @@ private slots:
         QCOMPARE(backup::expired(created, QDate(2024, 3, 20)), expired);
     }
 
-    // The files are made now; the Clock moves today 15 and 16 days past their creation day.
-    void retentionKeepsFifteenDaysAndDeletesSixteen() {
+    // The files are made now; the Clock moves today 15 and 16 days past their creation day. Only
+    // the copies the program names itself go: a copy made by hand, the manual backup or a name
+    // that merely looks alike stays.
+    void retentionDeletesItsOwnCopiesAfterFifteenDays() {
         Maint m;
         const QString folder = m.t.ctx->settings.autoBackupFolder();
-        QVERIFY(QDir().mkpath(folder + "/sub.ktb"));
-        for (const char* name : {"tazuve240101.ktb", "mine.ktb", "old-looking.ktb", "notes.txt"})
+        QVERIFY(QDir().mkpath(folder + "/tazuve240102.ktb"));
+        const QStringList others{"hand.KTB",         "mine.ktb",          "notes.txt",        "tazuve.ktb",
+                                 "tazuve240101.KTB", "tazuve2401011.ktb", "xtazuve240101.ktb"};
+        for (const QString& name : others + QStringList{"tazuve240101.ktb", "tazuve231201.ktb"})
             writeBytes(folder + "/" + name, "x");
-        // A copy put there by hand with an old modification time was still created today.
-        QFile old(folder + "/old-looking.ktb");
+        // A copy with an old modification time was still created today.
+        QFile old(folder + "/tazuve231201.ktb");
         QVERIFY(old.open(QIODevice::ReadWrite));
         QVERIFY(
             old.setFileTime(QDateTime::currentDateTimeUtc().addDays(-40), QFileDevice::FileModificationTime));
@@ -169,15 +173,17 @@ private slots:
         m.t.clock.setToday(created.addDays(15));
         QCOMPARE(backup::makeAutomatic(*m.t.ctx), QString());
         const QString day15 = backup::automaticName(created.addDays(15));
-        QStringList kept{"mine.ktb", "notes.txt", "old-looking.ktb", "sub.ktb", day15, "tazuve240101.ktb"};
+        QStringList kept =
+            others + QStringList{"tazuve240102.ktb", day15, "tazuve240101.ktb", "tazuve231201.ktb"};
         kept.sort();
         QCOMPARE(entries(folder), kept);
 
         m.t.clock.setToday(created.addDays(16));
         QCOMPARE(backup::makeAutomatic(*m.t.ctx), QString());
-        // day15's copy was created today too; the copy just made always stays.
-        QCOMPARE(entries(folder),
-                 QStringList({"notes.txt", "sub.ktb", backup::automaticName(created.addDays(16))}));
+        // day15's copy was created today too; the copy just made always stays; a folder is no copy.
+        kept = others + QStringList{"tazuve240102.ktb", backup::automaticName(created.addDays(16))};
+        kept.sort();
+        QCOMPARE(entries(folder), kept);
         QVERIFY(m.t.messages.log.isEmpty());
     }
 
