@@ -111,22 +111,37 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
         // check reads every page, so it runs beside the sign-in window on a connection of its own
         // and is waited for when the password is right. It starts once the window has been drawn,
         // so that the window does not wait for a processor.
-        std::future<QString> check;
+        std::future<DamageCheck> check;
         bool checkStarted = false;
         auto startCheck = [&check, &checkStarted, file = paths.dataFile(), key = key.key] {
             if (checkStarted) return;
             checkStarted = true;
-            check = std::async(std::launch::async, [file, key] { return Database::checkFile(file, key); });
+            check =
+                std::async(std::launch::async, [file, key] { return Database::checkForDamage(file, key); });
         };
         OnFirstPaint afterShown(shell.login.get(), startCheck);
-        bool damaged = false;
+        bool refused = false;
+        bool checked = false;
         shell.login->mayEnter = [&] {
-            startCheck();
-            const QString problem = check.valid() ? check.get() : QString();
-            if (problem.isEmpty()) return !damaged;
-            damaged = true;
-            messages.error(QStringLiteral("提示信息"), problem);
-            return false;
+            while (!checked && !refused) {
+                startCheck();
+                const DamageCheck found = check.get();
+                if (found.sound()) {
+                    checked = true;
+                } else if (found.result == DamageCheck::Result::Busy) {
+                    // Another program kept the check from reading: nothing is known against the
+                    // file, so the operator may have it checked again.
+                    checkStarted = false;
+                    if (!messages.question(QStringLiteral("提示信息"),
+                                           found.message +
+                                               QStringLiteral("\n\n按“确定”再检查一次，按“取消”退出系统。")))
+                        return false;
+                } else {
+                    refused = true;
+                    messages.error(QStringLiteral("提示信息"), found.message);
+                }
+            }
+            return !refused;
         };
         shell.login->setSplash(splash);
         shell.applyInputMethodSetting();
@@ -139,7 +154,7 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
         // The first operator is already chosen: the password is what comes next.
         shell.login->Edit1->setFocus();
         result = app.exec();
-        if (damaged) result = 1;
+        if (refused) result = 1;
         dm.closeDatabase();
     }
     delete splash.data();

@@ -127,20 +127,30 @@ void Database::setKey(const QString& key) {
     if (!isOpen()) key_ = key;
 }
 
-engine::Connection& Database::connection() const {
+engine::Connection& Database::connection() {
+    if (!conn_ && openAgain_) open();
     if (!conn_) throw DbError(QStringLiteral("数据库连接未打开。"));
     return *conn_;
 }
 
 void Database::open() {
     if (conn_) return;
-    // The encrypted data file; an engine for a database server would be chosen here.
-    conn_ = engine::openFile(file_, key_);
+    try {
+        // The encrypted data file; an engine for a database server would be chosen here.
+        conn_ = engine::openFile(file_, key_);
+    } catch (const DbBusyError&) {
+        // Another program held the file longer than a write waits (after a restore or a
+        // compaction, say): the next statement tries again instead of finding no connection.
+        openAgain_ = true;
+        throw;
+    }
+    openAgain_ = false;
     tableTypes_.clear();
     typings_.clear();
 }
 
 void Database::close() {
+    openAgain_ = false;
     if (!conn_) return;
     conn_.reset();
     tableTypes_.clear();
@@ -231,7 +241,8 @@ QueryResult Database::select(const QString& sql, const QVariantMap& params) {
 }
 
 qint64 Database::lastInsertId() const {
-    return connection().lastInsertId();
+    if (!conn_) throw DbError(QStringLiteral("数据库连接未打开。"));
+    return conn_->lastInsertId();
 }
 
 bool Database::inTransaction() const {
@@ -244,8 +255,12 @@ void Database::createFile(const QString& path, const QString& key, const QString
     sqlitefile::createFile(path, key, statements);
 }
 
-QString Database::checkFile(const QString& path, const QString& key) {
+DamageCheck Database::checkForDamage(const QString& path, const QString& key) {
     return sqlitefile::checkFile(path, key);
+}
+
+QString Database::checkFile(const QString& path, const QString& key) {
+    return sqlitefile::checkFile(path, key).message;
 }
 
 FileCheck Database::validateFile(const QString& path, const QString& key, const QStringList& tables) {

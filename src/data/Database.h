@@ -40,6 +40,16 @@ struct FileCheck {
     bool ok() const { return problem.isEmpty(); }
 };
 
+// What the engine's check of a whole file found. Only a check that ran to its end can find damage;
+// one that could not run says why (another program holds the file, the disk cannot be read).
+struct DamageCheck {
+    enum class Result { Sound, Damaged, Busy, Unreadable };
+    Result result = Result::Sound;
+    // What the operator is told; empty when the file is sound.
+    QString message;
+    bool sound() const { return result == Result::Sound; }
+};
+
 // A prepared statement for reuse in loops (bind, step, reset).
 class Statement {
 public:
@@ -95,15 +105,19 @@ public:
     QString file() const { return file_; }
 
     // Opens an existing file (never creates one); applies the key and checks that it reads.
-    // Opening an open connection does nothing. Throws DbError with the engine's message.
+    // Opening an open connection does nothing. Throws DbError with the engine's message. Like a
+    // write, it waits a few seconds for another program that holds the file, then throws a
+    // DbBusyError; a connection whose opening found the file busy so opens again at its next use.
     void open();
     void close();
     bool isOpen() const { return conn_ != nullptr; }
     // Reads the whole open file once through the engine's quick check; throws a DbError that
-    // names the file when it finds damage.
+    // names the file when it finds damage, a DbBusyError when another program kept it from running.
     void verify();
     // The same check on a file through a connection of its own (read only; it may run on another
-    // thread while this connection is in use). Empty when the file is sound, else the message.
+    // thread while this connection is in use), waiting for another program as a write does.
+    static DamageCheck checkForDamage(const QString& path, const QString& key);
+    // Its message alone: empty when the file is sound.
     static QString checkFile(const QString& path, const QString& key);
     // Gives the open file a new key (the whole file is encrypted again). Throws DbError.
     void rekey(const QString& newKey);
@@ -153,11 +167,13 @@ public:
 
 private:
     friend class Transaction;
-    engine::Connection& connection() const;
+    // The open connection; one whose opening found the file busy is opened again first.
+    engine::Connection& connection();
     std::shared_ptr<const Statement::Typing> typing(const QString& sql, const engine::Prepared& st);
     QString file_;
     QString key_;
     std::unique_ptr<engine::Connection> conn_;
+    bool openAgain_ = false;
     QHash<QString, QHash<QString, FieldType>> tableTypes_;
     QHash<QString, std::shared_ptr<const Statement::Typing>> typings_;
 };

@@ -21,7 +21,8 @@ valueedge::Trouble troubleOf(int code);
 // The same told as why a whole-file operation failed.
 [[noreturn]] void failFile(sqlite3* db, int code);
 
-// Opens path with flags and applies the key; nothing is read yet. Throws DbError.
+// Opens path with flags and applies the key; nothing is read yet. The connection waits for
+// another program that holds the file as long as a write does. Throws DbError.
 sqlite3* openKeyed(const QString& path, const QString& key, int flags);
 // Runs statements without parameters; a refusal is one during work.
 void execRaw(sqlite3* db, const char* sql);
@@ -31,8 +32,8 @@ void execFile(sqlite3* db, const char* sql);
 void execBound(sqlite3* db, const char* sql, const QList<QByteArray>& params);
 qint64 scalarInt(sqlite3* db, const QString& sql);
 QHash<QString, qint64> rowCounts(sqlite3* db, const QStringList& tables);
-// The engine's quick check over every page of an open file; throws a DbError naming the file.
-void quickCheck(sqlite3* db, const QString& file);
+// The engine's quick check over every page of an open file; never throws.
+DamageCheck quickCheck(sqlite3* db, const QString& file);
 // A path as the operator reads it.
 QString shown(const QString& path);
 
@@ -58,7 +59,7 @@ FileCheck validateFile(const QString& path, const QString& key, const QStringLis
 QHash<QString, qint64> compactFile(const QString& source, const QString& key, const QString& target,
                                    const QStringList& tables, const std::function<void()>& progress);
 void settle(const QString& path, const QString& key);
-QString checkFile(const QString& path, const QString& key);
+DamageCheck checkFile(const QString& path, const QString& key);
 QString journalOf(const QString& path);
 bool removeFile(const QString& path);
 

@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <unistd.h>
 
 namespace sqlite {
@@ -59,10 +61,28 @@ void failFile(sqlite3* db, int rc) {
     throw DbError(reason, rc & 0xff, engine);
 }
 
+namespace {
+
+// Another program writing the file holds it for a moment: every connection asks again, often, for
+// as long as a write waits, so that it finds the moments between that program's writes.
+constexpr int kWaitMs = 5000;
+
+int waitForOthers(void*, int attempt) {
+    // 1, 2, 4 and 8 ms, then every 10 ms.
+    const int waited = attempt < 4 ? (1 << attempt) - 1 : 15 + (attempt - 4) * 10;
+    if (waited >= kWaitMs) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(attempt < 4 ? 1 << attempt : 10));
+    return 1;
+}
+
+} // namespace
+
 sqlite3* openKeyed(const QString& path, const QString& key, int flags) {
     sqlite3* db = nullptr;
     const QByteArray p = QFile::encodeName(path);
     const int rc = sqlite3_open_v2(p.constData(), &db, flags, nullptr);
+    // Before anything is read: the first read (of the key's page) waits like any other.
+    if (db) sqlite3_busy_handler(db, &waitForOthers, nullptr);
     if (rc != SQLITE_OK) {
         try {
             failWork(db, rc);
@@ -339,7 +359,12 @@ public:
     void rollback() override { run("ROLLBACK"); }
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
-    void verify() override { quickCheck(db_, file_); }
+    void verify() override {
+        const DamageCheck found = quickCheck(db_, file_);
+        if (found.result == DamageCheck::Result::Busy) throw DbBusyError(found.message, SQLITE_BUSY);
+        if (found.result == DamageCheck::Result::Damaged) throw DbError(found.message, SQLITE_CORRUPT);
+        if (!found.sound()) throw DbError(found.message, SQLITE_IOERR);
+    }
     void backupTo(const QString& path) override { sqlitefile::backup(db_, key_, path); }
     void rekey(const QString& newKey) override {
         const QByteArray k = newKey.toUtf8();
@@ -415,7 +440,6 @@ std::unique_ptr<Connection> openFile(const QString& path, const QString& key) {
         sqlite3_close_v2(db);
         throw;
     }
-    sqlite3_busy_timeout(db, 5000);
     sqlite3_create_function_v2(db, "month_age", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                monthAgeFunction, nullptr, nullptr, nullptr);
     return std::make_unique<SqliteConnection>(db, path, key);

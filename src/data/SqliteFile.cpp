@@ -14,22 +14,37 @@
 
 namespace sqlite {
 
-void quickCheck(sqlite3* db, const QString& file) {
+DamageCheck quickCheck(sqlite3* db, const QString& file) {
     sqlite3_stmt* st = nullptr;
     QStringList problems;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &st, nullptr);
     if (rc == SQLITE_OK)
         while ((rc = sqlite3_step(st)) == SQLITE_ROW)
             problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    const int code = rc == SQLITE_DONE ? SQLITE_DONE : sqlite3_extended_errcode(db);
     const QString engine = rc == SQLITE_DONE ? problems.mid(0, 3).join(QStringLiteral("; "))
                                              : QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(st);
-    if (rc == SQLITE_DONE && problems == QStringList{QStringLiteral("ok")}) return;
-    throw DbError(QStringLiteral("数据库文件“%1”已损坏，继续使用会丢失或弄乱数据，程序不能打开它。\n\n"
-                                 "请用最近的备份恢复数据（系统维护 → 数据恢复），或请技术支持人员处理。"
-                                 "\n\n（数据库引擎：%2）")
-                      .arg(shown(file), engine),
-                  SQLITE_CORRUPT, engine);
+    if (rc == SQLITE_DONE && problems == QStringList{QStringLiteral("ok")}) return {};
+    const valueedge::Trouble trouble = troubleOf(code);
+    const QString detail = QStringLiteral("\n\n（数据库引擎：%1）").arg(engine);
+    // Only a check that read the file can find it damaged; one that could not read says why.
+    if (rc == SQLITE_DONE || trouble == valueedge::Trouble::Damaged ||
+        trouble == valueedge::Trouble::NotADatabase)
+        return {DamageCheck::Result::Damaged,
+                QStringLiteral("数据库文件“%1”已损坏，继续使用会丢失或弄乱数据，程序不能打开它。\n\n"
+                               "请用最近的备份恢复数据（系统维护 → 数据恢复），或请技术支持人员处理。")
+                        .arg(shown(file)) +
+                    detail};
+    if (trouble == valueedge::Trouble::Busy)
+        return {DamageCheck::Result::Busy,
+                QStringLiteral("数据库文件“%1”正被其它程序使用，程序等了一会儿，还是没能检查它是否完好"
+                               "（这并不说明文件有问题）。请等其它程序写完后再试。")
+                        .arg(shown(file)) +
+                    detail};
+    return {DamageCheck::Result::Unreadable,
+            QStringLiteral("程序没能读完数据库文件“%1”，不能检查它是否完好：").arg(shown(file)) +
+                valueedge::operatorText(trouble, engine)};
 }
 
 } // namespace sqlite
@@ -47,15 +62,14 @@ int progressCallback(void* arg) {
 
 } // namespace
 
-QString checkFile(const QString& path, const QString& key) {
+DamageCheck checkFile(const QString& path, const QString& key) {
+    OwnConnection c;
     try {
-        OwnConnection c;
         c.db = openKeyed(path, key, SQLITE_OPEN_READONLY);
-        quickCheck(c.db, path);
     } catch (const DbError& e) {
-        return e.message();
+        return {DamageCheck::Result::Unreadable, e.message()};
     }
-    return {};
+    return quickCheck(c.db, path);
 }
 
 void createFile(const QString& path, const QString& key, const QStringList& statements) {
@@ -218,7 +232,6 @@ QHash<QString, qint64> compactFile(const QString& source, const QString& key, co
         c.db = openKeyed(source, key, SQLITE_OPEN_READWRITE);
         // The first read rolls back what an interrupted write left in the journal.
         scalarInt(c.db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
-        sqlite3_busy_timeout(c.db, 1000);
         execBound(c.db, "ATTACH DATABASE ?1 AS compact KEY ?2", {QFile::encodeName(target), key.toUtf8()});
         // Nobody else may hold the file while it is copied: another program's transaction shows here.
         execFile(c.db, "BEGIN EXCLUSIVE");

@@ -1,6 +1,8 @@
+#include "OtherProgram.h"
 #include "TestMain.h"
 
 #include "app/LoginForm.h"
+#include "app/MainForm.h"
 #include "app/Startup.h"
 #include "core/Settings.h"
 #include "data/DMForm.h"
@@ -159,6 +161,65 @@ private slots:
         QVERIFY(QApplication::topLevelWidgets().isEmpty() ||
                 std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                              [](QWidget* w) { return w->isVisible(); }));
+    }
+
+    // Another program that writes the file in bursts, holding it for 300 ms at a time, is waited
+    // for: the start-up, the damage check and the sign-in reach the main window every time, and
+    // every row the other program wrote is there.
+    void startUpAndSignInBesideAWriterInBursts() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + "/";
+        const QString file = folder + "data/tazuve.ktd";
+        const QString key = Settings::defaultDatabasePassword();
+        fullDatabase(folder);
+        QFile ini(folder + "tazuvell.INI");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(("[tazuvell]\nAutoBackupFolder=" + folder + "vtbak\n").toUtf8());
+        ini.close();
+        OtherProgram other(file, key);
+        other.startBursts(300, 100);
+        const int tries = 5;
+        int reached = 0;
+        QStringList told;
+        for (int run = 0; run < tries; ++run) {
+            RecordingMessages messages;
+            bool inMain = false;
+            QObject driver;
+            QTimer step(&driver);
+            QObject::connect(&step, &QTimer::timeout, &driver, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* login = qobject_cast<TLoginForm*>(w); login && login->isVisible()) {
+                        login->Edit1->setText("7305");
+                        login->BitBtn1->click();
+                        return;
+                    }
+                    if (qobject_cast<TmainForm*>(w) && w->isVisible()) {
+                        inMain = true;
+                        QApplication::quit();
+                        return;
+                    }
+                }
+            });
+            step.start(20);
+            const int rc = runProgram(*qApp, {"tazuvell", "--appdir", dir.path()}, messages);
+            step.stop();
+            for (const auto& m : messages.log)
+                if (m.kind != "question") told << m.text; // the exit asks whether to end
+            if (rc == 0 && inMain) ++reached;
+        }
+        const OtherProgram::Bursts bursts = other.stopBursts();
+        qInfo("start-ups tried %d, reached the main window %d; the other program wrote %d bursts, %d refused",
+              tries, reached, bursts.written, bursts.refused);
+        QVERIFY2(told.isEmpty(), qPrintable(told.join(" | ")));
+        QCOMPARE(reached, tries);
+        QVERIFY(bursts.written > tries);
+        DMForm dm;
+        dm.openDatabase(file, key);
+        QCOMPARE(dm.mainADOC.select("select count(*) from [班级] where [班级名称] like '别的程序%'")
+                     .rows.value(0)
+                     .value(0)
+                     .toInt(),
+                 bursts.written);
     }
 
     // A file or folder this user cannot write is refused before anyone types a record. Asked as

@@ -1,3 +1,4 @@
+#include "OtherProgram.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -9,10 +10,12 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -162,6 +165,47 @@ private slots:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
         QVERIFY(!QFile::exists(other + ".before-key-change"));
+    }
+
+    // Another program holding the file for a moment is waited for by an open and by the damage
+    // check; one that holds it longer than a write waits keeps the check from running, and the
+    // check says so: a sound file is never called damaged.
+    void anotherProgramIsWaitedForAndNeverMakesTheFileDamaged() {
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/tazuve.ktd";
+        const QString key = Settings::defaultDatabasePassword();
+        schema::createNewDatabase(file, key);
+        OtherProgram other(file, key);
+
+        auto releaseSoon = [&] {
+            return std::jthread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                other.release();
+            });
+        };
+        QVERIFY(other.hold());
+        std::jthread releasing = releaseSoon();
+        const DamageCheck brief = Database::checkForDamage(file, key);
+        releasing.join();
+        QVERIFY2(brief.sound(), qPrintable(brief.message));
+
+        QVERIFY(other.hold());
+        releasing = releaseSoon();
+        Database db;
+        db.setFile(file);
+        db.setKey(key);
+        db.open();
+        releasing.join();
+        QCOMPARE(db.select("select count(*) from [操作人员]").rows.value(0).value(0).toInt(), 1);
+        db.close();
+
+        QVERIFY(other.hold());
+        const DamageCheck held = Database::checkForDamage(file, key);
+        other.release();
+        QCOMPARE(held.result, DamageCheck::Result::Busy);
+        QVERIFY2(held.message.contains(QStringLiteral("正被其它程序使用")), qPrintable(held.message));
+        QVERIFY2(!held.message.contains(QStringLiteral("损坏")), qPrintable(held.message));
+        QVERIFY(Database::checkForDamage(file, key).sound());
     }
 };
 

@@ -151,6 +151,37 @@ private slots:
         m.t.insert("班级", {{"班级名称", "小班"}});
     }
 
+    // Another program holds the file under its exclusive lock through the whole compaction (no one
+    // may even read it): the compaction fails with its message and the file stays as it was; once
+    // that program lets go, the program works on with the same connection's windows, without a
+    // restart.
+    void afterACompactionRefusedForAnExclusiveHolderTheProgramWorksOn() {
+        Maint m;
+        grow(m);
+        const QStringList before = m.content();
+        const QByteArray bytes = fileBytes(m.t.paths.dataFile());
+        QProcess shell;
+        shell.start("sqlcipher", {m.t.paths.dataFile()});
+        QVERIFY2(shell.waitForStarted(), "the sqlcipher shell is needed (scripts/packages.txt)");
+        shell.write(
+            QStringLiteral("PRAGMA key='%1';\nBEGIN EXCLUSIVE;\nSELECT 'holding', count(*) FROM [班级];\n")
+                .arg(Settings::defaultDatabasePassword())
+                .toUtf8());
+        while (!shell.readAllStandardOutput().contains("holding"))
+            QVERIFY(shell.waitForReadyRead(10000));
+        compact(m);
+        QCOMPARE(
+            m.t.messages.texts(),
+            QStringList{QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。")});
+        shell.write("COMMIT;\n.quit\n");
+        shell.closeWriteChannel();
+        QVERIFY(shell.waitForFinished());
+        QCOMPARE(fileBytes(m.t.paths.dataFile()), bytes);
+        QCOMPARE(m.content(), before);
+        m.t.insert("班级", {{"班级名称", "小班"}});
+        QVERIFY(m.t.dm.mainADOC.isOpen());
+    }
+
     // The compaction runs in a child process that kills itself with SIGKILL at the step; the data
     // file then opens with the same rows, and the next compaction succeeds.
     void killedAtAnyStepLeavesTheSameRows_data() {
