@@ -85,6 +85,14 @@ int umaskedMode() {
     return 0666 & ~int(m);
 }
 
+QString resolved(const QString& path) {
+    const QFileInfo fi(path);
+    if (!fi.isSymLink()) return path;
+    const QString real = fi.canonicalFilePath();
+    // A link to nothing: where it points is still where the file belongs.
+    return real.isEmpty() ? fi.symLinkTarget() : real;
+}
+
 QString replace(const QString& temporary, const QString& target) {
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
         const QString reason = systemError();

@@ -15,6 +15,10 @@ enum Mode {
 // Empty on success, else the reason (the target is then unchanged).
 QString write(const QString& path, const QByteArray& bytes, Mode mode);
 
+// The file a path names in the end: for a symbolic link the file it points to (followed to the
+// end), so that what replaces it is written there and the link stays; else the path itself.
+QString resolved(const QString& path);
+
 // Renames a finished temporary file over target atomically and flushes the folder; empty on
 // success, else the reason.
 QString replace(const QString& temporary, const QString& target);

@@ -30,7 +30,9 @@ QString keyProblem(const QString& key) {
     return {};
 }
 
-QString changeKey(const QString& dataFile, Settings& settings, const QString& newKey) {
+QString changeKey(const QString& linkOrFile, Settings& settings, const QString& newKey) {
+    // The file itself: a copy put back over a link would take the link's place.
+    const QString dataFile = safefile::resolved(linkOrFile);
     if (const QString p = keyProblem(newKey); !p.isEmpty()) return p;
     const Settings::Key old = settings.databaseKey();
     if (!old.problem.isEmpty()) return old.problem;

@@ -25,6 +25,11 @@ QString reopen(AppContext& ctx) {
     return {};
 }
 
+// The file of that name in the folder of file.
+QString beside(const QString& file, const QString& name) {
+    return QFileInfo(file).absolutePath() + QLatin1Char('/') + QFileInfo(name).fileName();
+}
+
 Outcome failed(AppContext& ctx, const QString& reason) {
     const QString reopened = reopen(ctx);
     return {Outcome::Kind::Failed, reopened.isEmpty() ? reason : reason + QLatin1Char('\n') + reopened};
@@ -36,8 +41,10 @@ Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep) {
     auto step = [&](Step s) {
         if (onStep) onStep(s);
     };
-    const QString data = ctx.paths.dataFile();
-    const QString work = ctx.paths.compactWorkFile();
+    // A data file that is a link is compacted where it points to: the compact copy is made beside
+    // that file and takes its place, and the link stays.
+    const QString data = safefile::resolved(ctx.paths.dataFile());
+    const QString work = beside(data, ctx.paths.compactWorkFile());
     const QString key = ctx.settings.databasePassword();
     const QStringList tables = schema::tableNames();
     ctx.dm.closeDatabase();

@@ -30,8 +30,11 @@ QString reopen(AppContext& ctx) {
 } // namespace
 
 QString fromFile(AppContext& ctx, const QString& source) {
-    const QString live = ctx.paths.dataFile();
-    const QString work = ctx.paths.restoreWorkFile();
+    // A data file that is a link is restored where it points to: the chosen copy is checked beside
+    // that file and takes its place, and the link stays.
+    const QString live = safefile::resolved(ctx.paths.dataFile());
+    const QString work =
+        QFileInfo(live).absolutePath() + QLatin1Char('/') + QFileInfo(ctx.paths.restoreWorkFile()).fileName();
     const QString safety = ctx.paths.restoreSafetyFile();
     const QString key = ctx.settings.databasePassword();
     const QFileInfo chosen(source);

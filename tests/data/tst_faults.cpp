@@ -167,6 +167,31 @@ private slots:
         QVERIFY(!QFile::exists(other + ".before-key-change"));
     }
 
+    // A data file that is a link to a file elsewhere is put back where it points to when a key
+    // change fails, and the link stays.
+    void aFailedKeyChangeLeavesALinkedDataFileLinked() {
+        TestApp t;
+        t.dm.closeDatabase();
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.path() + "/tazuve.ktd";
+        const QString link = t.paths.dataFile();
+        QVERIFY(QFile::rename(link, target));
+        QVERIFY(QFile::link(target, link));
+        const QByteArray before = [&] {
+            QFile f(target);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(QDir().mkpath(t.folder() + "settings-folder"));
+        Settings blocked(t.folder() + "settings-folder");
+        QVERIFY(
+            keychange::changeKey(link, blocked, "另一个新的密码123").contains(QStringLiteral("恢复原样")));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"tazuve.ktd"});
+    }
+
     // Another program holding the file for a moment is waited for by an open and by the damage
     // check; one that holds it longer than a write waits keeps the check from running, and the
     // check says so: a sound file is never called damaged.

@@ -89,6 +89,34 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// The data file moved to target, with a symbolic link to it in its place (an office that keeps its
+// data on another disk); the connection is opened again through the link.
+inline void linkDataFileTo(Maint& m, const QString& target) {
+    const QString data = m.t.paths.dataFile();
+    m.t.dm.closeDatabase();
+    QVERIFY(QFile::copy(data, target));
+    QVERIFY(QFile::remove(data));
+    QVERIFY(QFile::link(target, data));
+    m.t.dm.openDatabase(data, m.t.ctx->settings.databasePassword());
+}
+
+// The link is still the link to target, and what is booked now lands in target.
+inline void stillLinkedTo(Maint& m, const QString& target) {
+    const QFileInfo data(m.t.paths.dataFile());
+    QVERIFY(data.isSymLink());
+    QCOMPARE(data.symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    m.t.insert(QStringLiteral("班级"), {{QStringLiteral("班级名称"), QStringLiteral("链接之后")}});
+    Database real;
+    real.setFile(target);
+    real.setKey(m.t.ctx->settings.databasePassword());
+    real.open();
+    QCOMPARE(real.select(QStringLiteral("select count(*) from [班级] where [班级名称]='链接之后'"))
+                 .rows.value(0)
+                 .value(0)
+                 .toInt(),
+             1);
+}
+
 inline int modeOf(const QString& path) {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;

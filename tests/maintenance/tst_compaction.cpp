@@ -5,10 +5,12 @@
 #include "maintenance/Cleanup.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <csignal>
 #include <unistd.h>
 
@@ -180,6 +182,24 @@ private slots:
         QCOMPARE(m.content(), before);
         m.t.insert("班级", {{"班级名称", "小班"}});
         QVERIFY(m.t.dm.mainADOC.isOpen());
+    }
+
+    // A data file that is a symbolic link to a file elsewhere stays that link: the compact copy
+    // takes the place of the file it points to.
+    void aLinkedDataFileIsCompactedWhereItIs() {
+        Maint m;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.path() + "/tazuve.ktd";
+        linkDataFileTo(m, target);
+        grow(m);
+        const QStringList before = m.content();
+        const qint64 sizeBefore = QFileInfo(target).size();
+        compact(m);
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经压缩数据成功！"));
+        QVERIFY(QFileInfo(target).size() < sizeBefore);
+        QCOMPARE(contentOfFile(target), before);
+        stillLinkedTo(m, target);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"tazuve.ktd"});
     }
 
     // The compaction runs in a child process that kills itself with SIGKILL at the step; the data

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -214,6 +215,31 @@ private slots:
                             "[系统功能名称]='幼儿考勤' and [操作权限]=0")
                      .toInt(),
                  1);
+    }
+
+    // A data file that is a symbolic link to a file elsewhere stays that link: the backup takes
+    // the place of the file it points to, and the safety copy holds what that file held.
+    void aLinkedDataFileIsRestoredWhereItIs() {
+        Maint m;
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.path() + "/tazuve.ktd";
+        linkDataFileTo(m, target);
+        m.fill(5);
+        QVERIFY(backup::makeManual(*m.t.ctx, m.t.paths.backupFolder()).isEmpty());
+        const QStringList backedUp = m.content();
+        m.t.dm.mainADOC.exec("delete from [学生档案]");
+        const QStringList beforeRestore = m.content();
+        QVERIFY(restoreThroughWindow(m, m.t.paths.backupFolder() + "/tazuve.ktb"));
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经恢复数据成功！"));
+        QCOMPARE(m.content(), backedUp);
+        QCOMPARE(modeOf(target), 0600);
+        Database safety;
+        safety.setFile(m.t.paths.restoreSafetyFile());
+        safety.setKey(Settings::defaultDatabasePassword());
+        safety.open();
+        QCOMPARE(Maint::contentOf(safety), beforeRestore);
+        stillLinkedTo(m, target);
+        QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files), QStringList{"tazuve.ktd"});
     }
 
     // The journal belongs to the old file: rolled back into it (the safety copy), never onto the
