@@ -1,5 +1,5 @@
-// The whole data file: the manual backup through the engine's backup facility against a bare copy
-// of the file's bytes.
+// The whole data file: the manual backup (the file's encrypted bytes read through the engine's handle
+// between two writes) against a bare copy of the file's bytes.
 #include "Harness.h"
 
 #include "data/DbError.h"
@@ -31,7 +31,8 @@ void copyBytes(const QString& from, const QString& to) {
 
 const Registration backupFile{{
     .name = QStringLiteral("backup of the data file vs a bare file copy"),
-    .note = QStringLiteral("rows: MB of data file; the backup decrypts and encrypts every page"),
+    .timeTarget = 1.5,
+    .note = QStringLiteral("rows: MB of data file; the copy itself, its check follows"),
     .runs = 3,
     .program =
         [](Env& env) {

@@ -169,6 +169,14 @@ QString syncFile(const QString& path) {
     return err;
 }
 
+QString writeFully(int fd, const char* data, qint64 size, const QString& path) {
+    return writeAll(fd, data, size) ? QString() : lastError(path);
+}
+
+QString syncDescriptor(int fd, const QString& path) {
+    return ::fsync(fd) == 0 ? QString() : lastError(path);
+}
+
 QString copy(const QString& from, const QString& to) {
     const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return lastError(from);

@@ -40,6 +40,10 @@ QString createEmptyPrivate(const QString& path);
 // Forces a file's contents to disk. Never on a file a database connection holds open: closing any
 // descriptor of a file drops the process's locks on it.
 QString syncFile(const QString& path);
+// For a file being written through a descriptor of its own (path names it in the reason): all of
+// data written, and the file forced to disk.
+QString writeFully(int fd, const char* data, qint64 size, const QString& path);
+QString syncDescriptor(int fd, const QString& path);
 // Copies from into a new owner-only file to (replacing it), forced to disk.
 QString copy(const QString& from, const QString& to);
 // Makes to a second name of from (a hard link), or a copy where the file system has no links.

@@ -135,9 +135,11 @@ public:
     // --- The file as a whole. Nothing copies the data file with ordinary file calls while a
     // connection holds it: closing any descriptor of it would drop the engine's locks.
 
-    // Writes a copy of the open database to path through the engine's backup facility, keyed with
-    // this connection's key: under a temporary name in the same folder, forced to disk, then
-    // renamed into place (owner-only). path is untouched when anything fails. Throws DbError.
+    // Writes a copy of the open database to path: the file's encrypted bytes as they stand between
+    // two writes (a read holds other writers off meanwhile), read through the engine's own handle
+    // of the file, under a temporary name in the same folder, forced to disk, then renamed into
+    // place (owner-only). The copy opens with this connection's key. path is untouched when
+    // anything fails. Throws DbError.
     void backupTo(const QString& path);
 
     // Opens path on its own, read-only, with key, and checks it: it reads with the key, the

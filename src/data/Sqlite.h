@@ -54,7 +54,9 @@ struct OwnConnection {
 namespace sqlitefile {
 
 void createFile(const QString& path, const QString& key, const QStringList& statements);
-void backup(sqlite3* source, const QString& key, const QString& path);
+// A copy of the file's bytes as they stand between two writes, forced to disk and renamed into
+// place; path is untouched when anything fails.
+void backup(sqlite3* source, const QString& path);
 FileCheck validateFile(const QString& path, const QString& key, const QStringList& tables);
 QHash<QString, qint64> compactFile(const QString& source, const QString& key, const QString& target,
                                    const QStringList& tables, const std::function<void()>& progress);

@@ -365,7 +365,7 @@ public:
         if (found.result == DamageCheck::Result::Damaged) throw DbError(found.message, SQLITE_CORRUPT);
         if (!found.sound()) throw DbError(found.message, SQLITE_IOERR);
     }
-    void backupTo(const QString& path) override { sqlitefile::backup(db_, key_, path); }
+    void backupTo(const QString& path) override { sqlitefile::backup(db_, path); }
     void rekey(const QString& newKey) override {
         const QByteArray k = newKey.toUtf8();
         const int rc = sqlite3_rekey(db_, k.constData(), int(k.size()));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -120,34 +121,57 @@ bool removeFile(const QString& path) {
     return !QFileInfo::exists(path) && !QFileInfo::exists(journalOf(path));
 }
 
-void backup(sqlite3* src, const QString& key, const QString& path) {
+void backup(sqlite3* db, const QString& path) {
+    // Our own write transaction may have pages in the file that are not committed yet.
+    if (sqlite3_get_autocommit(db) == 0)
+        throw DbError(QStringLiteral("数据正在保存，现在不能备份。请稍后再试。"));
     const QString tmp = path + QStringLiteral(".part");
     removeFile(tmp);
     if (const QString err = safefile::createEmptyPrivate(tmp); !err.isEmpty()) throw DbError(err);
+    const int out = ::open(QFile::encodeName(tmp).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (out < 0) {
+        removeFile(tmp);
+        throw DbError(QStringLiteral("无法写入备份文件（%1）").arg(QDir::toNativeSeparators(tmp)));
+    }
+    QString err;
     try {
-        OwnConnection dst;
-        dst.db = openKeyed(tmp, key, SQLITE_OPEN_READWRITE);
-        // The copy is keyed like the source: an unkeyed destination would be written in plain text.
-        sqlite3_backup* bk = sqlite3_backup_init(dst.db, "main", src, "main");
-        if (!bk) failFile(dst.db, sqlite3_extended_errcode(dst.db));
-        // Another program writing the file holds it for a moment; after ten seconds the backup gives up.
-        int rc;
-        int waited = 0;
-        while (((rc = sqlite3_backup_step(bk, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < 10000)
-            waited += sqlite3_sleep(50);
-        sqlite3_backup_finish(bk);
-        if (rc != SQLITE_DONE) failFile(dst.db, rc);
-        // The copy must read back with the key as one of ours before it takes the name.
-        if (scalarInt(dst.db, QStringLiteral("PRAGMA application_id")) != kApplicationId)
-            throw DbError(QStringLiteral("备份副本无法读回"));
-        sqlite3_close_v2(dst.db);
-        dst.db = nullptr;
-        QString err = safefile::syncFile(tmp);
-        if (err.isEmpty()) err = safefile::replace(tmp, path);
-        if (!err.isEmpty()) throw DbError(err);
+        // While this connection reads, no writer can change the file: its bytes, as encrypted, are
+        // the database at one moment. They are read through the engine's own handle of the file,
+        // never through a descriptor of ours: closing that would drop the engine's locks.
+        execFile(db, "BEGIN");
+        try {
+            scalarInt(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+            sqlite3_file* file = nullptr;
+            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+                !file->pMethods)
+                throw DbError(QStringLiteral("无法读取数据库文件"));
+            sqlite3_int64 size = 0;
+            if (const int rc = file->pMethods->xFileSize(file, &size); rc != SQLITE_OK) failFile(db, rc);
+            QByteArray buffer(1 << 20, Qt::Uninitialized);
+            for (sqlite3_int64 at = 0; at < size && err.isEmpty();) {
+                const int n = int(std::min<sqlite3_int64>(buffer.size(), size - at));
+                if (const int rc = file->pMethods->xRead(file, buffer.data(), n, at); rc != SQLITE_OK)
+                    failFile(db, rc);
+                err = safefile::writeFully(out, buffer.constData(), n, tmp);
+                at += n;
+            }
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        execFile(db, "COMMIT");
+        // Forced to disk after the read has ended: writers wait only for the copy in memory.
+        if (err.isEmpty()) err = safefile::syncDescriptor(out, tmp);
     } catch (...) {
+        ::close(out);
         removeFile(tmp);
         throw;
+    }
+    if (::close(out) != 0 && err.isEmpty()) err = QStringLiteral("无法写入备份文件");
+    if (err.isEmpty()) err = safefile::replace(tmp, path);
+    if (!err.isEmpty()) {
+        removeFile(tmp);
+        throw DbError(err);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "maintenance/Backup.h"
 
 #include "core/SafeFile.h"
+#include "data/Database.h"
 #include "data/DbError.h"
 #include "ui/AppContext.h"
 
@@ -50,6 +51,13 @@ QString makeManual(AppContext& ctx, const QString& folder) {
     return writeInto(ctx, folder, manualTarget(folder));
 }
 
+QString checkCopy(const QString& path, const QString& key) {
+    const DamageCheck found = Database::checkForDamage(path, key);
+    if (found.sound()) return {};
+    if (found.result == DamageCheck::Result::Damaged) return QStringLiteral("备份副本已损坏，不能用来恢复");
+    return found.message;
+}
+
 QDate createdOn(const QFileInfo& file) {
     QDateTime t = file.birthTime();
     if (!t.isValid()) t = file.lastModified();
@@ -78,7 +86,9 @@ QString makeAutomatic(AppContext& ctx) {
     const QString folder = ctx.settings.autoBackupFolder();
     const QDate today = ctx.today();
     const QString target = folder + QLatin1Char('/') + automaticName(today);
-    const QString reason = writeInto(ctx, folder, target);
+    QString reason = writeInto(ctx, folder, target);
+    // Older copies go only once this one has been read back whole.
+    if (reason.isEmpty()) reason = checkCopy(target, ctx.settings.databasePassword());
     if (!reason.isEmpty()) {
         ctx.settings.setBackupFailure({folder, reason, ctx.clock.now()});
         return reason;

@@ -19,6 +19,10 @@ QString automaticName(const QDate& day);
 // is made (one level), owner-only.
 QString makeManual(AppContext& ctx, const QString& folder);
 
+// Checks a copy on its own, as its restore would read it: it opens with key and every page passes
+// the engine's quick check. Empty when it does, else the reason.
+QString checkCopy(const QString& path, const QString& key);
+
 // The calendar day (UTC) a backup file was created, as the file system records it; the day it
 // was last written where the file system keeps no creation time.
 QDate createdOn(const QFileInfo& file);
@@ -31,7 +35,7 @@ bool isAutomaticName(const QString& fileName);
 void applyRetention(const QString& folder, const QDate& today, const QString& keep = {});
 
 // The automatic backup at the end of the run: the dated copy in the settings' folder (made when
-// missing, one level), then the retention. Shows nothing; a failure is kept in the settings for
+// missing, one level) and its check, then the retention. Shows nothing; a failure is kept in the settings for
 // the next sign-in. Returns the reason of a failure (empty on success).
 QString makeAutomatic(AppContext& ctx);
 

@@ -3,11 +3,13 @@
 #include "maintenance/Backup.h"
 #include "maintenance/FileBoxWindow.h"
 #include "maintenance/FolderChooser.h"
+#include "ui/AppContext.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <future>
 
 TbackupForm::TbackupForm(AppContext& ctx, TselctdirectoryForm& chooser, QWidget* parent)
     : QDialog(parent), ctx_(ctx), chooser_(chooser) {
@@ -39,7 +41,21 @@ void TbackupForm::BitBtn1Click() {
         Edit1->setFocus();
         return;
     }
+    // The copy is read back on its own while the operator reads that it is made: a copy that does
+    // not pass is told here, and the window stays for another try.
+    auto check = std::async(std::launch::async, [copy = backup::manualTarget(Edit1->text()),
+                                                 key = ctx_.settings.databasePassword()] {
+        return backup::checkCopy(copy, key);
+    });
     ctx_.messages.success(QStringLiteral("恭喜，您已经备份数据成功！"));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QString problem = check.get();
+    QApplication::restoreOverrideCursor();
+    if (!problem.isEmpty()) {
+        ctx_.messages.hint(QStringLiteral("备份副本检查没有通过：%1。请再备份一次。").arg(problem));
+        Edit1->setFocus();
+        return;
+    }
     accept();
 }
 

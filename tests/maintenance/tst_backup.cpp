@@ -1,4 +1,5 @@
 #include "MaintenanceFixture.h"
+#include "OtherProgram.h"
 #include "TestMain.h"
 
 #include "core/Settings.h"
@@ -7,6 +8,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +62,155 @@ private slots:
         // The connection stayed open throughout.
         QVERIFY(m.t.dm.mainADOC.isOpen());
         QCOMPARE(m.t.count("学生档案"), 4);
+    }
+
+    // The copy is read back on its own after it is made: a copy that does not pass (here the data
+    // file took damage in a page no one has read since) is told, and the window stays.
+    void aCopyThatDoesNotReadBackIsTold() {
+        Maint m;
+        m.fill(400);
+        const QString data = m.t.paths.dataFile();
+        m.t.dm.closeDatabase();
+        QByteArray bytes = fileBytes(data);
+        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x40);
+        writeBytes(data, bytes);
+        m.t.dm.openDatabase(data, Settings::defaultDatabasePassword());
+        TbackupForm& f = *m.w.backup;
+        f.prepare(m.t.folder() + "backup");
+        bool open = false;
+        m.t.modal.then([&](QDialog& d) {
+            f.BitBtn1->click();
+            open = d.isVisible();
+            d.reject();
+        });
+        m.t.modal.exec(f);
+        QVERIFY(open);
+        QCOMPARE(m.t.messages.log.size(), 2);
+        QCOMPARE(m.t.messages.log[1].kind, QStringLiteral("error"));
+        QVERIFY2(m.t.messages.lastText().startsWith(QStringLiteral("备份副本检查没有通过：备份副本已损坏")),
+                 qPrintable(m.t.messages.lastText()));
+        QCOMPARE(f.focusWidget(), f.Edit1);
+        // The automatic copy at the exit likewise, told at the next sign-in.
+        const QString reason = backup::makeAutomatic(*m.t.ctx);
+        QVERIFY2(reason.contains(QStringLiteral("备份副本已损坏")), qPrintable(reason));
+        QVERIFY(m.t.ctx->settings.backupFailure());
+    }
+
+    // Backups made while another program writes in bursts: each waits for a moment between two
+    // writes and is a sound copy of that moment; the last one holds every row written.
+    void backupsBesideAWriterAreSoundCopiesOfOneMoment() {
+        Maint m;
+        m.fill(50);
+        const QString data = m.t.paths.dataFile();
+        const QString key = Settings::defaultDatabasePassword();
+        m.t.dm.closeDatabase(); // the other program is a child: it must not inherit a connection
+        OtherProgram other(data, key);
+        m.t.dm.openDatabase(data, key);
+        other.startBursts(40, 10);
+        const QString folder = m.t.folder() + "backup";
+        auto written = [&](const QString& copy) {
+            Database db;
+            db.setFile(copy);
+            db.setKey(key);
+            db.open();
+            return db.select("select count(*) from [班级] where [班级名称] like '别的程序%'")
+                .rows.value(0)
+                .value(0)
+                .toInt();
+        };
+        int seen = 0;
+        for (int i = 0; i < 12; ++i) {
+            QCOMPARE(backup::makeManual(*m.t.ctx, folder), QString());
+            const QString copy = backup::manualTarget(folder);
+            QCOMPARE(backup::checkCopy(copy, key), QString());
+            const int now = written(copy);
+            QVERIFY(now >= seen);
+            seen = now;
+        }
+        const OtherProgram::Bursts bursts = other.stopBursts();
+        QVERIFY(bursts.written > 0);
+        QCOMPARE(backup::makeManual(*m.t.ctx, folder), QString());
+        QCOMPARE(written(backup::manualTarget(folder)), bursts.written);
+        QCOMPARE(entries(folder), QStringList{"tazuve.ktb"});
+    }
+
+    // The copy is read through the engine's own handle of the file: the locks another connection
+    // of this process holds stay, and another program still cannot write beside its transaction.
+    void aBackupKeepsTheLocksOfThisProcess() {
+        Maint m;
+        Database writer;
+        writer.setFile(m.t.paths.dataFile());
+        writer.setKey(Settings::defaultDatabasePassword());
+        writer.open();
+        Transaction holding(writer);
+        writer.exec("insert into [班级] ([班级名称]) values ('未提交')");
+        QCOMPARE(backup::makeManual(*m.t.ctx, m.t.folder() + "backup"), QString());
+        // The engine's own shell waits for no one: a lock that went would let its write through.
+        QProcess shell;
+        shell.start("sqlcipher", {m.t.paths.dataFile()});
+        QVERIFY2(shell.waitForStarted(), "the sqlcipher shell is needed (scripts/packages.txt)");
+        shell.write(QStringLiteral("PRAGMA key='%1';\nINSERT INTO [班级] ([班级名称]) VALUES ('别的程序');\n")
+                        .arg(Settings::defaultDatabasePassword())
+                        .toUtf8());
+        shell.closeWriteChannel();
+        QVERIFY(shell.waitForFinished());
+        QVERIFY2(shell.readAllStandardError().contains("locked"), "the other program wrote");
+        holding.commit();
+        QCOMPARE(m.t.scalar("select count(*) from [班级] where [班级名称]='别的程序'").toInt(), 0);
+        // What the backup holds is what was committed when it was made.
+        const FileCheck c = checked(backup::manualTarget(m.t.folder() + "backup"));
+        QVERIFY2(c.ok(), qPrintable(c.problem));
+        QCOMPARE(c.rows.value("班级"), 0);
+    }
+
+    // The program killed at any moment of a backup: the data file is sound and the backup is the
+    // earlier copy or the new one, whole, never a part of one.
+    void killedDuringBackupsLeavesWholeCopies() {
+        QTemporaryDir dir;
+        const QString data = dir.path() + "/data/tazuve.ktd";
+        const QString key = Settings::defaultDatabasePassword();
+        schema::createNewDatabase(data, key);
+        {
+            DMForm dm;
+            dm.openDatabase(data, key);
+            Transaction t(dm.mainADOC);
+            Statement st = dm.mainADOC.prepare("insert into [学生档案] ([姓名],[备注]) values (:xm,:bz)");
+            for (int i = 0; i < 3000; ++i) {
+                st.bind("xm", QStringLiteral("儿童%1").arg(i));
+                st.bind("bz", QString(200, QLatin1Char('x')));
+                st.execute();
+            }
+            t.commit();
+        }
+        const QString target = dir.path() + "/backup/tazuve.ktb";
+        QVERIFY(QDir().mkpath(dir.path() + "/backup"));
+        QRandomGenerator random(20241221);
+        int whole = 0;
+        for (int round = 0; round < 12; ++round) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                Database db;
+                db.setFile(data);
+                db.setKey(key);
+                db.open();
+                for (;;)
+                    db.backupTo(target);
+            }
+            QTest::qSleep(int(random.bounded(5, 120)));
+            ::kill(pid, SIGKILL);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            QVERIFY(WIFSIGNALED(status));
+            if (QFileInfo::exists(target)) {
+                const FileCheck c = checked(target);
+                QVERIFY2(c.ok(), qPrintable(c.problem));
+                QCOMPARE(c.rows.value("学生档案"), 3000);
+                ++whole;
+            }
+            const FileCheck live = checked(data);
+            QVERIFY2(live.ok(), qPrintable(live.problem));
+        }
+        QVERIFY(whole > 0);
     }
 
     void newDataFileAndSettingsAreTheOwnersOnly() {
