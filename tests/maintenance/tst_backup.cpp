@@ -185,32 +185,38 @@ private slots:
         const QString target = dir.path() + "/backup/tazuve.ktb";
         QVERIFY(QDir().mkpath(dir.path() + "/backup"));
         QRandomGenerator random(20241221);
-        int whole = 0;
         for (int round = 0; round < 12; ++round) {
+            int fds[2];
+            QVERIFY(::pipe(fds) == 0);
             const pid_t pid = ::fork();
             if (pid == 0) {
+                ::close(fds[0]);
                 Database db;
                 db.setFile(data);
                 db.setKey(key);
                 db.open();
-                for (;;)
+                for (;;) {
                     db.backupTo(target);
+                    if (::write(fds[1], "\n", 1) != 1) ::_exit(3);
+                }
             }
-            QTest::qSleep(int(random.bounded(5, 120)));
+            ::close(fds[1]);
+            // The kill falls at a random point once a first copy is through (opening the file
+            // takes a while on a busy machine), most often in the middle of a later one.
+            char done;
+            QCOMPARE(::read(fds[0], &done, 1), ssize_t(1));
+            QTest::qSleep(int(random.bounded(0, 60)));
             ::kill(pid, SIGKILL);
             int status = 0;
             ::waitpid(pid, &status, 0);
+            ::close(fds[0]);
             QVERIFY(WIFSIGNALED(status));
-            if (QFileInfo::exists(target)) {
-                const FileCheck c = checked(target);
-                QVERIFY2(c.ok(), qPrintable(c.problem));
-                QCOMPARE(c.rows.value("学生档案"), 3000);
-                ++whole;
-            }
+            const FileCheck copy = checked(target);
+            QVERIFY2(copy.ok(), qPrintable(copy.problem));
+            QCOMPARE(copy.rows.value("学生档案"), 3000);
             const FileCheck live = checked(data);
             QVERIFY2(live.ok(), qPrintable(live.problem));
         }
-        QVERIFY(whole > 0);
     }
 
     void newDataFileAndSettingsAreTheOwnersOnly() {
