@@ -29,23 +29,24 @@ DamageCheck quickCheck(sqlite3* db, const QString& file) {
     if (rc == SQLITE_DONE && problems == QStringList{QStringLiteral("ok")}) return {};
     const valueedge::Trouble trouble = troubleOf(code);
     const QString detail = QStringLiteral("\n\n（数据库引擎：%1）").arg(engine);
-    // Only a check that read the file can find it damaged; one that could not read says why.
-    if (rc == SQLITE_DONE || trouble == valueedge::Trouble::Damaged ||
-        trouble == valueedge::Trouble::NotADatabase)
-        return {DamageCheck::Result::Damaged,
-                QStringLiteral("数据库文件“%1”已损坏，继续使用会丢失或弄乱数据，程序不能打开它。\n\n"
-                               "请用最近的备份恢复数据（系统维护 → 数据恢复），或请技术支持人员处理。")
-                        .arg(shown(file)) +
-                    detail};
-    if (trouble == valueedge::Trouble::Busy)
+    // A check that could not read the file (another program held it, the disk failed) says why;
+    // any other refusal while it read is damage, which the engine tells in more than one way.
+    using T = valueedge::Trouble;
+    if (rc != SQLITE_DONE && trouble == T::Busy)
         return {DamageCheck::Result::Busy,
                 QStringLiteral("数据库文件“%1”正被其它程序使用，程序等了一会儿，还是没能检查它是否完好"
                                "（这并不说明文件有问题）。请等其它程序写完后再试。")
                         .arg(shown(file)) +
                     detail};
-    return {DamageCheck::Result::Unreadable,
-            QStringLiteral("程序没能读完数据库文件“%1”，不能检查它是否完好：").arg(shown(file)) +
-                valueedge::operatorText(trouble, engine)};
+    if (rc != SQLITE_DONE && (trouble == T::Io || trouble == T::NoMemory || trouble == T::CantOpen))
+        return {DamageCheck::Result::Unreadable,
+                QStringLiteral("程序没能读完数据库文件“%1”，不能检查它是否完好：").arg(shown(file)) +
+                    valueedge::operatorText(trouble, engine)};
+    return {DamageCheck::Result::Damaged,
+            QStringLiteral("数据库文件“%1”已损坏，继续使用会丢失或弄乱数据，程序不能打开它。\n\n"
+                           "请用最近的备份恢复数据（系统维护 → 数据恢复），或请技术支持人员处理。")
+                    .arg(shown(file)) +
+                detail};
 }
 
 } // namespace sqlite
@@ -236,9 +237,13 @@ FileCheck validateFile(const QString& path, const QString& key, const QStringLis
             return check;
         }
         check.rows = rowCounts(c.db, tables);
-    } catch (const DbError&) {
-        // The first page read with the key; a page further on did not.
-        check.problem = QStringLiteral("文件已损坏");
+    } catch (const DbError& e) {
+        // The first page read with the key; a page further on did not (the engine says so in more
+        // than one way), unless the file was held by another program or the disk could not be read.
+        using T = valueedge::Trouble;
+        const T t = troubleOf(e.code());
+        check.problem =
+            t == T::Busy || t == T::Io || t == T::NoMemory ? e.message() : QStringLiteral("文件已损坏");
     }
     return check;
 }
