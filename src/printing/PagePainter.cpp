@@ -11,11 +11,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QSaveFile>
-#include <QSet>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace printing {
 
@@ -27,49 +27,71 @@ QRectF toDevice(const QRectF& mm, double k) {
     return QRectF(mm.x() * k, mm.y() * k, mm.width() * k, mm.height() * k);
 }
 
-// Lines that come again and again (a class, a sex, a date) are shaped once per font and device
-// resolution and drawn from their glyphs; a line is shaped for keeps on its second showing.
-class Shapes {
+// A page font at one device resolution with its glyphs looked up in the font's own character map.
+// Text is drawn from these glyphs, unshaped, one advance after the other: that is how the layout
+// measured it, and a PDF reader gets every character back from the font's map (shaping gives
+// digits after Latin letters glyphs the map does not list, which a reader cannot name).
+class Glyphs {
 public:
-    struct Shaped {
-        QList<QGlyphRun> runs;
-        double ascent = 0;
-    };
-    // The shaped line, or null when it is new (then the caller draws it as text).
-    const Shaped* find(const QFont& font, quint64 fontKey, QPaintDevice* device, const QString& line) {
-        Bucket& b = buckets_[fontKey ^ (quint64(device->logicalDpiX()) << 40)];
-        if (auto it = b.shaped.constFind(line); it != b.shaped.constEnd()) return &*it;
-        if (b.seen.size() > 100000) b.seen.clear();
-        if (b.shaped.size() > 20000) b.shaped.clear();
-        if (!b.seen.contains(line)) {
-            b.seen.insert(line);
-            return nullptr;
+    Glyphs(const QFont& font, double pixelSize) : raw_(QRawFont::fromFont(font)) {
+        if (raw_.isValid()) raw_.setPixelSize(pixelSize);
+    }
+
+    // The line as one run of glyphs set from the baseline's left end; false when a character is
+    // not in the font or needs shaping (then the painter sets the line itself).
+    bool run(const QString& line, QGlyphRun& out, double& width) const {
+        if (!raw_.isValid()) return false;
+        for (QChar ch : line)
+            if (!plain(ch)) return false;
+        QList<quint32> glyphs = raw_.glyphIndexesForString(line);
+        if (glyphs.size() != line.size()) return false;
+        for (quint32 g : glyphs)
+            if (g == 0) return false;
+        const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        QList<QPointF> positions;
+        positions.reserve(glyphs.size());
+        double x = 0;
+        for (const QPointF& a : advances) {
+            positions << QPointF(x, 0);
+            x += a.x();
         }
-        QTextLayout tl(line, font, device);
-        QTextOption opt;
-        opt.setWrapMode(QTextOption::NoWrap);
-        tl.setTextOption(opt);
-        tl.beginLayout();
-        QTextLine l = tl.createLine();
-        l.setPosition(QPointF(0, 0));
-        tl.endLayout();
-        Shaped sh;
-        sh.runs = tl.glyphRuns();
-        sh.ascent = l.ascent();
-        return &*b.shaped.insert(line, sh);
+        out.setRawFont(raw_);
+        out.setGlyphIndexes(glyphs);
+        out.setPositions(positions);
+        width = x;
+        return true;
     }
 
 private:
-    struct Bucket {
-        QSet<QString> seen;
-        QHash<QString, Shaped> shaped;
-    };
-    QHash<quint64, Bucket> buckets_;
+    // Characters one glyph each, drawn as they come: no marks, controls or scripts that join.
+    static bool plain(QChar ch) {
+        if (ch.isSurrogate() || ch.unicode() < 0x20 || (ch.unicode() >= 0x7F && ch.unicode() < 0xA0))
+            return false;
+        switch (ch.script()) {
+        case QChar::Script_Common:
+        case QChar::Script_Latin:
+        case QChar::Script_Han:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+        case QChar::Script_Hiragana:
+        case QChar::Script_Katakana:
+        case QChar::Script_Bopomofo:
+        case QChar::Script_Hangul:
+            return !ch.isMark();
+        default:
+            return false;
+        }
+    }
+    QRawFont raw_;
 };
 
-Shapes& shapes() {
-    static Shapes s;
-    return s;
+// The page fonts made once per size, weight and resolution: a run of pages uses only a handful.
+const Glyphs& glyphsFor(const QFont& font, quint64 fontKey, double pixelSize) {
+    static QHash<quint64, std::shared_ptr<Glyphs>> cache;
+    const quint64 key = fontKey ^ (quint64(std::llround(pixelSize * 64)) << 24);
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return **it;
+    if (cache.size() >= 64) cache.clear();
+    return **cache.insert(key, std::make_shared<Glyphs>(font, pixelSize));
 }
 
 // What one page's painting keeps between items: the painter's font is set only when the next
@@ -104,21 +126,22 @@ public:
         }
         const double baseline = (pitch - em) / 2 + kEmTop * em;
         const Qt::Alignment h = item.align & Qt::AlignHorizontal_Mask;
+        const Glyphs& glyphs = glyphsFor(font_, fontKey_, em);
+        QGlyphRun run;
         for (int i = 0; i < lines.size(); ++i) {
             const QString& line = lines.at(i);
             if (line.isEmpty()) continue;
+            double w = 0;
+            const bool plain = glyphs.run(line, run, w);
+            if (!plain) w = textWidthMm(line, item.fontPt, item.bold, item.serif) * k_;
             double x = r.left();
-            if (h & (Qt::AlignHCenter | Qt::AlignRight)) {
-                const double w = textWidthMm(line, item.fontPt, item.bold, item.serif) * k_;
+            if (h & (Qt::AlignHCenter | Qt::AlignRight))
                 x = (h & Qt::AlignHCenter) ? r.left() + (r.width() - w) / 2 : r.right() - w;
-            }
             const double y = top + i * pitch + baseline;
-            if (const Shapes::Shaped* sh = shapes().find(font_, fontKey_, p_.device(), line)) {
-                for (const QGlyphRun& run : sh->runs)
-                    p_.drawGlyphRun(QPointF(x, y - sh->ascent), run);
-            } else {
+            if (plain)
+                p_.drawGlyphRun(QPointF(x, y), run);
+            else
                 p_.drawText(QPointF(x, y), line);
-            }
         }
         if (!laidOut) p_.restore();
     }

@@ -7,12 +7,14 @@
 #include "printing/FreeLayout.h"
 #include "printing/PagePainter.h"
 #include "printing/Report.h"
+#include "printing/TKeltPreview.h"
 
 #include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -371,14 +373,14 @@ private slots:
                                 QStringLiteral("幼儿园 收费 合计 2024-05-17 12.30"),
                                 QStringLiteral("父亲电话 母亲单位 住宅电话")};
         PageStore s;
-        // The third page repeats the first: lines seen before are drawn from their glyphs.
+        // The third page repeats the first.
         for (bool bold : {false, true, false}) {
             FreeLayout f;
             for (int i = 0; i < lines.size(); ++i)
                 f.text(QRectF(20, 20 + i * 15, 170, 10), lines.at(i), 12, bold);
             s.pages << f.page();
         }
-        // Drawn from glyphs or set afresh, a line looks the same.
+        // Drawn again, a line looks the same.
         const QImage fresh = printing::renderPage(s.pages.at(0), 120);
         QCOMPARE(printing::renderPage(s.pages.at(2), 120), fresh);
         QTemporaryDir dir;
@@ -390,6 +392,46 @@ private slots:
             l = l.remove(QLatin1Char('\f')).trimmed();
         got.removeAll(QString());
         QCOMPARE(got, lines + lines + lines);
+    }
+
+    // Whatever a cell prints comes back out of the PDF as itself, whether the preview's "打印"
+    // wrote it through the printer or the file was written directly: digits after Latin letters
+    // were once drawn with glyphs that no reader could name ("A001" read "A").
+    void pdfTextOfMixedTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese") << QStringLiteral("幼儿收费退费报表");
+        QTest::newRow("student number with a letter") << QStringLiteral("A001");
+        QTest::newRow("nine digits") << QStringLiteral("202200019");
+        QTest::newRow("amount") << QStringLiteral("-88888.88");
+        QTest::newRow("telephone") << QStringLiteral("Tel: 025-52000000");
+        QTest::newRow("Latin after Chinese") << QStringLiteral("王小明Wang 3班 No.12");
+        QTest::newRow("full-width punctuation") << QStringLiteral("（备注）：“好”，《书》。");
+        QTest::newRow("ASCII punctuation") << QStringLiteral("a,b.c;d:e!f?(x)[y]{z}/@#$%&*_+=~'");
+        QTest::newRow("full-width Latin and digits") << QStringLiteral("ＡＢＣ１２３ｘｙｚ");
+        QTest::newRow("ideographs sharing a radical's glyph") << QStringLiteral("介绍人 女 长 门");
+    }
+    void pdfTextOfMixedTexts() {
+        QFETCH(QString, text);
+        if (QStandardPaths::findExecutable("pdftotext").isEmpty()) QSKIP("pdftotext is not installed");
+        // The fee summary's small cell type and the receipt's bold type.
+        FreeLayout f;
+        f.cell(QRectF(20, 20, 170, 6), text, 7.5, false, Qt::AlignLeft | Qt::AlignVCenter);
+        f.cell(QRectF(20, 40, 170, 8), text, 10.5, true, Qt::AlignRight | Qt::AlignVCenter);
+        const PageStore s = f.store(QStringLiteral("文字"));
+        QTemporaryDir dir;
+        const QString written = dir.filePath("written.pdf"), printed = dir.filePath("printed.pdf");
+        QCOMPARE(printing::writePdf(s, written), QString());
+        TKeltPreview preview(s);
+        preview.printer().setOutputFormat(QPrinter::PdfFormat);
+        preview.printer().setOutputFileName(printed);
+        preview.ToolButton11->click();
+        for (const QString& path : {written, printed}) {
+            QStringList got = pdfText(path, {"-raw"}).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (QString& l : got)
+                l = l.remove(QLatin1Char('\f')).trimmed();
+            got.removeAll(QString());
+            QCOMPARE(got, (QStringList{text, text}));
+        }
     }
 };
 
