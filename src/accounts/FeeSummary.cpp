@@ -10,9 +10,8 @@ Report TyestfhzreportForm::QuickRep1() {
     r.paper = Report::Paper::A4Portrait;
     r.pageNumbers = false; // the report has no page footer
     r.title = QStringLiteral("幼儿收费退费报表");
-    // Fifteen columns across A4 portrait in 7.5 pt type: a date, a student number of nine digits,
-    // a four-digit amount in the columns that take them (保教, 伙食预交, 生活用品, 伙食) and a
-    // three-digit one in the others each hold on one line.
+    // Fifteen columns across A4 portrait in 7.5 pt type; the widths are shares: the engine widens a
+    // column to its widest date, student number or amount.
     r.cellPt = 7.5;
     r.rowHeightMm = 5.5;
     r.columns = {

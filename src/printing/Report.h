@@ -12,8 +12,8 @@ class Dataset;
 struct ReportColumn {
     enum class Format { Auto, Text, Money, Date, Integer };
     QString caption;
-    QString field; // dataset column
-    double widthMm = 25;
+    QString field;       // dataset column
+    double widthMm = 25; // the column's share of the table (see Report)
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     Format format = Format::Auto;
 };
@@ -24,8 +24,14 @@ struct ReportColumn {
 // does not fit its cell wraps inside it and the line grows to hold all of it; a line that does not
 // fit what is left of a page goes to the next one, and one taller than a page continues over the
 // next pages.
-// Columns wider in total than the printable width are scaled down to fit; a narrower table is
-// centred. Item roles: "title", "leftHeader", "rightHeader", "header", "detail", "summary", "page".
+// Columns are sized from what they print, the same on every page: each at least as wide as its
+// widest figure (an amount, a date, a number: a text is broken only at a space or between Chinese
+// characters, so a figure is never broken), and as wide as its widest text where the page holds
+// that; the widths given are the columns' shares of what is left, and the table is as wide as they
+// sum to (or its texts need) within the printable width, centred. When the figures alone are wider
+// than the page, the report's type (cellPt) shrinks in half points, down to 6 pt. The sum has a
+// cell as wide as its figure, its right edge on its column's, the caption beside it.
+// Item roles: "title", "leftHeader", "rightHeader", "header", "detail", "summary", "page".
 struct Report {
     enum class Paper { A4Portrait, A4Landscape };
     Paper paper = Paper::A4Portrait;

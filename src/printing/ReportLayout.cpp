@@ -36,10 +36,12 @@ std::optional<Money> moneyOf(const QVariant& v) {
 }
 
 // The report's cell texts and sum, read from the dataset once: the pages can be laid out again
-// (for another paper) from what was printed, whatever the dataset does afterwards.
+// (for another paper) from what was printed, whatever the dataset does afterwards. With them, how
+// wide each column's texts are at the report's own type (a column's widest text and widest figure).
 struct Snapshot {
     QList<QStringList> rows;
     Money sum;
+    QList<printing::TextExtent> extents; // per column: its caption (bold) and every value
 };
 
 Snapshot snapshotOf(const Report& r, const Dataset& ds) {
@@ -60,7 +62,130 @@ Snapshot snapshotOf(const Report& r, const Dataset& ds) {
     const int sumIndex = r.sumField.isEmpty() ? -1 : ds.fieldIndex(r.sumField);
     for (int row = 0; row < n && sumIndex >= 0; ++row)
         if (const auto m = moneyOf(ds.value(row, sumIndex))) s.sum += *m;
+    for (int c = 0; c < r.columns.size(); ++c) {
+        printing::TextExtent e = printing::textExtentMm(r.columns.at(c).caption, r.cellPt, true);
+        for (const QStringList& row : std::as_const(s.rows)) {
+            if (row.at(c).isEmpty()) continue;
+            const printing::TextExtent v = printing::textExtentMm(row.at(c), r.cellPt, false);
+            e.whole = qMax(e.whole, v.whole);
+            e.unbroken = qMax(e.unbroken, v.unbroken);
+        }
+        s.extents << e;
+    }
     return s;
+}
+
+constexpr double kMinReportPt = 6; // the report's type shrinks no further to keep figures whole
+constexpr double kSlack = 0.05;    // mm a cell is given beyond its text, against rounding
+
+// Widths between lo and hi (lo ≤ hi), in proportion to the designed widths where they can be,
+// summing to total; when even hi sums to less, the designed proportions beyond hi.
+QList<double> share(QList<double> designed, const QList<double>& lo, const QList<double>& hi, double total) {
+    const int n = int(designed.size());
+    double designedSum = 0;
+    for (double& d : designed)
+        designedSum += (d = qMax(d, 0.001));
+    double hiSum = 0;
+    for (double h : hi)
+        hiSum += h;
+    const bool tight = hiSum > total;
+    auto at = [&](double c) {
+        QList<double> w(n);
+        for (int i = 0; i < n; ++i)
+            w[i] =
+                tight ? qBound(lo.at(i), c * designed.at(i), hi.at(i)) : qMax(hi.at(i), c * designed.at(i));
+        return w;
+    };
+    auto sum = [](const QList<double>& w) {
+        double t = 0;
+        for (double x : w)
+            t += x;
+        return t;
+    };
+    // As designed, when that is all it takes.
+    QList<double> w = at(1);
+    if (qAbs(sum(w) - total) < 1e-9) return w;
+    double from = 0, to = 1;
+    while (sum(at(to)) < total && to < 1e9)
+        to *= 2;
+    for (int k = 0; k < 60; ++k) {
+        const double mid = (from + to) / 2;
+        (sum(at(mid)) < total ? from : to) = mid;
+    }
+    return at(to);
+}
+
+// The report's type and its columns' widths on the printable width: every column as wide as its
+// widest text where the page holds that, each at least as wide as its widest figure (a figure is
+// never broken); the rest in the designed proportions. When the figures alone are wider than the
+// page, the type shrinks in half points until they fit.
+struct Fit {
+    double pt = 10;
+    QList<double> widths;
+};
+
+Fit fitColumns(const Report& r, const Snapshot& snap, double printable) {
+    const int n = int(r.columns.size());
+    QList<double> designed;
+    double designedSum = 0;
+    for (const ReportColumn& c : r.columns) {
+        designed << qMax(0.0, c.widthMm);
+        designedSum += designed.last();
+    }
+    int sumCol = -1;
+    for (int c = 0; c < n; ++c)
+        if (!r.sumField.isEmpty() && r.columns.at(c).field == r.sumField) sumCol = c;
+    const QString sum = snap.sum.toString();
+    const double pad = 2 * kPadX + kSlack;
+
+    Fit fit;
+    QList<double> lo(n), hi(n);
+    double loSum = 0;
+    for (double pt = r.cellPt;; pt -= 0.5) {
+        fit.pt = pt;
+        const double scale = pt / r.cellPt;
+        loSum = 0;
+        for (int c = 0; c < n; ++c) {
+            lo[c] = snap.extents.at(c).unbroken * scale + pad;
+            hi[c] = qMax(lo.at(c), snap.extents.at(c).whole * scale + pad);
+        }
+        // The summary's caption and sum whole beside each other, over the columns up to the sum's.
+        if (!r.sumField.isEmpty() && n > 0) {
+            const double caption = printing::textWidthMm(r.summaryCaption, pt, true) + pad;
+            const double figure = printing::textWidthMm(sum, pt, true) + pad;
+            auto atLeast = [&](int from, int to, double need) { // columns [from, to)
+                double have = 0;
+                for (int c = from; c < to; ++c)
+                    have += lo.at(c);
+                if (have >= need || to <= from) return;
+                for (int c = from; c < to; ++c) {
+                    lo[c] += have > 0 ? (need - have) * lo.at(c) / have : (need - have) / (to - from);
+                    hi[c] = qMax(hi.at(c), lo.at(c));
+                }
+            };
+            if (sumCol > 0) {
+                atLeast(0, sumCol, caption);
+                atLeast(0, sumCol + 1, caption + figure);
+            } else {
+                atLeast(0, n, caption + figure + 2);
+            }
+        }
+        for (double l : lo)
+            loSum += l;
+        if (loSum <= printable || pt - 0.5 < kMinReportPt - 1e-9) break;
+    }
+    if (loSum > printable) {
+        // Not even the smallest type holds every figure: they break where they must.
+        for (double& l : lo)
+            l *= printable / loSum;
+        fit.widths = lo;
+        return fit;
+    }
+    double hiSum = 0;
+    for (double h : hi)
+        hiSum += h;
+    fit.widths = share(designed, lo, hi, qMin(printable, qMax(designedSum, hiSum)));
+    return fit;
 }
 
 struct Geometry {
@@ -75,17 +200,14 @@ class Builder {
 public:
     Builder(const Report& r, const Snapshot& snap, QSizeF page) : r_(r), snap_(snap) {
         g_.page = page;
-        const double printable = g_.page.width() - 2 * kMargin;
-        double total = 0;
-        for (const ReportColumn& c : r.columns)
-            total += qMax(0.0, c.widthMm);
-        const double scale = total > printable ? printable / total : 1.0;
-        for (const ReportColumn& c : r.columns)
-            g_.widths << qMax(0.0, c.widthMm) * scale;
-        g_.tableWidth = total * scale;
+        const Fit fit = fitColumns(r, snap, g_.page.width() - 2 * kMargin);
+        pt_ = fit.pt;
+        g_.widths = fit.widths;
+        for (double w : g_.widths)
+            g_.tableWidth += w;
         g_.left = (g_.page.width() - g_.tableWidth) / 2;
         g_.bodyBottom = g_.page.height() - kMargin - (r.pageNumbers ? kFooterHeight : 0);
-        pitch_ = printing::linePitchMm(r_.cellPt);
+        pitch_ = printing::linePitchMm(pt_);
         QStringList captions;
         for (const ReportColumn& c : r_.columns)
             captions << c.caption;
@@ -134,15 +256,15 @@ private:
     PageItem& cell(const QRectF& rect, const QString& t, const QStringList& lines, bool bold,
                    Qt::Alignment align, const QString& role) {
         box(rect, role);
-        return text(rect.adjusted(kPadX, kPadY, -kPadX, -kPadY), t, t.isEmpty() ? QStringList() : lines,
-                    r_.cellPt, bold, align, role);
+        return text(rect.adjusted(kPadX, kPadY, -kPadX, -kPadY), t, t.isEmpty() ? QStringList() : lines, pt_,
+                    bold, align, role);
     }
 
     Lines linesOf(const QStringList& texts, bool bold) const {
         Lines out;
         out.reserve(texts.size());
         for (int c = 0; c < texts.size(); ++c)
-            out << printing::breakLines(texts.at(c), r_.cellPt, bold, false, g_.widths.at(c) - 2 * kPadX);
+            out << printing::breakLines(texts.at(c), pt_, bold, false, g_.widths.at(c) - 2 * kPadX);
         return out;
     }
     static int lineCount(const Lines& lines) {
@@ -256,6 +378,7 @@ private:
         }
     }
 
+    // The caption, then the sum in a cell as wide as its figure, its right edge on its column's.
     void summary() {
         const QString role = QStringLiteral("summary");
         const double h = r_.rowHeightMm;
@@ -275,9 +398,15 @@ private:
         };
         const QString sum = snap_.sum.toString();
         const int count = int(r_.columns.size());
+        const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
         if (col > 0) {
-            cell(span(0, col), r_.summaryCaption, {r_.summaryCaption}, true, Qt::AlignCenter, role);
-            cell(span(col, col + 1), sum, {sum}, true, r_.columns.at(col).align, role).column = col;
+            const QRectF column = span(col, col + 1);
+            const double figure = printing::textWidthMm(sum, pt_, true) + 2 * kPadX + kSlack;
+            const double left = qMax(g_.left, column.right() - qMax(column.width(), figure));
+            const QRectF sumCell(left, y_, column.right() - left, h);
+            cell(QRectF(g_.left, y_, left - g_.left, h), r_.summaryCaption, {r_.summaryCaption}, true,
+                 Qt::AlignCenter, role);
+            cell(sumCell, sum, {sum}, true, right, role).column = col;
             if (col + 1 < count) box(span(col + 1, count), role);
         } else {
             // The sum is the first column or not shown in the table: caption and sum share one line.
@@ -285,9 +414,9 @@ private:
             box(whole, role);
             const QRectF inner = whole.adjusted(kPadX, kPadY, -kPadX, -kPadY);
             if (!r_.summaryCaption.isEmpty())
-                text(inner, r_.summaryCaption, {r_.summaryCaption}, r_.cellPt, true,
+                text(inner, r_.summaryCaption, {r_.summaryCaption}, pt_, true,
                      Qt::AlignLeft | Qt::AlignVCenter, role);
-            text(inner, sum, {sum}, r_.cellPt, true, Qt::AlignRight | Qt::AlignVCenter, role).column = col;
+            text(inner, sum, {sum}, pt_, true, right, role).column = col;
         }
         y_ += h;
     }
@@ -312,6 +441,7 @@ private:
     const Report& r_;
     const Snapshot& snap_;
     Geometry g_;
+    double pt_ = 10; // the type of the header, the lines and the summary
     double pitch_ = 0;
     Lines header_;
     double headerHeight_ = 0;

@@ -185,6 +185,42 @@ QStringList breakLines(const QString& text, double pt, bool bold, bool serif, do
     return out;
 }
 
+TextExtent textExtentMm(const QString& text, double pt, bool bold, bool serif) {
+    Measure& m = measure(pt, bold, serif);
+    TextExtent e;
+    double line = 0, piece = 0;
+    const int n = int(text.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) {
+            e.whole = qMax(e.whole, line);
+            e.unbroken = qMax(e.unbroken, piece);
+            line = piece = 0;
+            continue;
+        }
+        if (ch == QLatin1Char(' ')) {
+            line += m.advance(' '); // counted only when something follows on the line
+            continue;
+        }
+        if (i > 0 && text.at(i - 1) != QLatin1Char('\n') && text.at(i - 1) != QLatin1Char('\r') &&
+            breakBefore(text, i)) {
+            e.unbroken = qMax(e.unbroken, piece);
+            piece = 0;
+        }
+        char32_t c = ch.unicode();
+        if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            c = QChar::surrogateToUcs4(ch, text.at(++i));
+        const double a = m.advance(c);
+        line += a;
+        piece += a;
+        e.whole = qMax(e.whole, line);
+    }
+    e.unbroken = qMax(e.unbroken, piece);
+    e.whole /= kPxPerMm;
+    e.unbroken /= kPxPerMm;
+    return e;
+}
+
 double textHeightMm(const QString& text, double pt, bool bold, double widthMm) {
     return breakLines(text, pt, bold, false, widthMm).size() * linePitchMm(pt);
 }

@@ -21,6 +21,14 @@ double textWidthMm(const QString& text, double pt, bool bold, bool serif = false
 // without wrap is broken only at its own line breaks. An empty text is one empty line.
 QStringList breakLines(const QString& text, double pt, bool bold, bool serif, double widthMm,
                        bool wrap = true);
+// How wide a text is set (its widest line) and how wide its widest piece that is never broken
+// inside: a figure, a date, a telephone number, a Latin word; in Chinese, one character with the
+// punctuation that keeps to it. In mm.
+struct TextExtent {
+    double whole = 0;
+    double unbroken = 0;
+};
+TextExtent textExtentMm(const QString& text, double pt, bool bold, bool serif = false);
 // Height in mm that a text takes when wrapped into widthMm (at least one line).
 double textHeightMm(const QString& text, double pt, bool bold, double widthMm);
 

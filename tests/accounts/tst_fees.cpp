@@ -1,3 +1,4 @@
+#include "PrintChecks.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -594,6 +595,45 @@ private slots:
         QCOMPARE(none.detailRows().size(), 0);
         QCOMPARE(none.texts("header").size(), 15);
         QCOMPARE(none.texts("summary").join(""), QStringLiteral("合计金额：0.00"));
+    }
+
+    // A month where a hundred children paid 1,200.00 and ten were refunded 3,000.00: every amount,
+    // date and student number on one line, the sum whole, right-aligned under "金额".
+    void summaryPrintsEveryFigureWhole() {
+        Desk d;
+        for (int i = 0; i < 110; ++i) {
+            const bool refund = i >= 100;
+            d.t.insert("幼儿收退费",
+                       {{"日期", QStringLiteral("2024-05-%1").arg(1 + i % 17, 2, 10, QLatin1Char('0'))},
+                        {"班级名称", "大班"},
+                        {"学号", QString::number(202200001 + i % 100)},
+                        {"学生姓名", "欧阳娜娜"},
+                        {"合计金额", refund   ? "-3000.00"
+                                     : i == 7 ? "88888.88"
+                                              : "1200.00"},
+                        {"保教费", refund   ? "0"
+                                   : i == 7 ? "88888.88"
+                                            : "1200"},
+                        {"退费", refund ? "3000" : "0"}});
+        }
+        TyesfForm& l = *d.w.yesf;
+        QVERIFY(l.prepare());
+        press(l, "SpeedButton4");
+        const PageStore& s = d.t.preview.captured.first();
+        QCOMPARE(printchecks::faults(s), QStringList());
+        int rows = 0;
+        for (const Page& p : s.pages) {
+            rows += int(p.detailRows().size());
+            for (const PageItem& i : p.itemsOf("detail"))
+                if (i.kind == PageItem::Kind::Text) QVERIFY2(i.lines.size() <= 1, qPrintable(i.text));
+        }
+        QCOMPARE(rows, 110);
+        const Page& last = s.pages.last();
+        QCOMPARE(last.texts("summary"), (QStringList{"合计金额：", "177688.88"}));
+        const PageItem amount = s.pages.first().itemsOf("header").at(2); // the box of "金额"
+        for (const PageItem& i : last.itemsOf("summary"))
+            if (i.kind == PageItem::Kind::Text && i.column == 1)
+                QVERIFY(qAbs(i.rect.right() + 1 - amount.rect.right()) < 0.01);
     }
 
     void exportWritesTheBookingsShown() {

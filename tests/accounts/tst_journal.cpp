@@ -1,3 +1,4 @@
+#include "PrintChecks.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -274,6 +275,28 @@ private slots:
         QCOMPARE(journal::rebuild(t.dm, QDate(2024, 5, 1), QDate(2024, 5, 31)), 6);
         QVERIFY_THROWS_EXCEPTION(DbError, journal::rebuild(t.dm, QDate(), QDate(2024, 5, 31)));
         QCOMPARE(stored(t), kMay);
+    }
+
+    // A six-character name and the amounts print on one line.
+    void reportKeepsNamesOnOneLine() {
+        TestApp t;
+        for (int i = 0; i < 20; ++i)
+            t.insert("幼儿收退费", {{"日期", "2024-05-02"},
+                                    {"合计金额", yuan("-88888.88")},
+                                    {"学号", "202300001"},
+                                    {"学生姓名", "司马欧阳娜娜"},
+                                    {"退费", yuan("88888.88")}});
+        t.insert("支付佣金",
+                 {{"日期", "2024-05-03"}, {"介绍人姓名", "诸葛长孙明月"}, {"支付金额", yuan("300.00")}});
+        TszrjzForm w(*t.ctx);
+        QVERIFY(w.prepare());
+        query(w, "2024-05-01", "2024-05-31");
+        w.findChild<QAbstractButton*>("SpeedButton1")->click();
+        const PageStore& s = t.preview.captured.first();
+        QCOMPARE(printchecks::faults(s), QStringList());
+        for (const PageItem& i : s.pages.first().itemsOf("detail"))
+            if (i.kind == PageItem::Kind::Text) QVERIFY2(i.lines.size() <= 1, qPrintable(i.text));
+        QCOMPARE(s.pages.first().texts("summary"), (QStringList{"金额合计：", "-1778077.60"}));
     }
 
     // "打印" before any "查询": the empty journal with a zero total; "导出" writes the rows shown.

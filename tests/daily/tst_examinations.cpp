@@ -1,3 +1,4 @@
+#include "PrintChecks.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -292,6 +293,29 @@ private slots:
         QCOMPARE(t.count("学生体检"), 0);
         press(*w.yetjjl, "SpeedButton2"); // empty: nothing
         QCOMPARE(t.messages.texts(), (QStringList{"您确定删除本记录吗？", "您确定删除本记录吗？"}));
+    }
+
+    // Nine-digit student numbers print whole on the landscape report, every row one line high.
+    void reportKeepsNumbersWhole() {
+        TestApp t;
+        for (int i = 1; i <= 30; ++i)
+            t.insert("学生体检", {{"体检时间", "2024-05-10"},
+                                  {"班级名称", "大班"},
+                                  {"学号", QString::number(202200000 + i)},
+                                  {"学生姓名", "欧阳娜娜"},
+                                  {"出生日期", "2019-03-17"},
+                                  {"身高", "112.5"},
+                                  {"体重", "20.35"},
+                                  {"左眼视力", "5.0"},
+                                  {"血色素", "120"},
+                                  {"扁桃体", "正常"}});
+        ExaminationWindows w(*t.ctx);
+        QVERIFY(w.yetjjl->prepare());
+        press(*w.yetjjl, "SpeedButton4");
+        const PageStore& s = t.preview.captured.first();
+        QCOMPARE(printchecks::faults(s), QStringList());
+        for (const PageItem& i : s.pages.first().itemsOf("detail"))
+            if (i.kind == PageItem::Kind::Text) QVERIFY2(i.lines.size() <= 1, qPrintable(i.text));
     }
 
     // The report on A4 landscape: nineteen boxed columns, the list's rows in its order, no footer.

@@ -1,3 +1,4 @@
+#include "PrintChecks.h"
 #include "TestMain.h"
 #include "tst_children_fixture.h"
 
@@ -59,6 +60,30 @@ private slots:
         QCOMPARE(rows.at(1).at(1), s("小刚"));
         QVERIFY(p.sizeMm.width() < p.sizeMm.height()); // A4 portrait
         QVERIFY(p.itemsOf("page").isEmpty());          // and no page footer
+    }
+
+    // Nine-digit student numbers and telephone numbers print whole: each child one line high.
+    void basicReportKeepsNumbersWhole() {
+        Kids k;
+        k.classes({s("大一班")});
+        for (int i = 0; i < 60; ++i)
+            k.child(s("欧阳娜娜"), s("大一班"),
+                    {{s("学号"), QString::number(202200001 + i)},
+                     {s("性别"), s("女")},
+                     {s("月龄"), 58},
+                     {s("出生年月"), "2019-03-01"},
+                     {s("入学年月"), "2022-09-01"},
+                     {s("家庭住址"), s("幸福路3号12栋1203室")},
+                     {s("住宅电话"), i % 2 ? "025-52000000" : "13812345678"}});
+        TyedaForm& f = *k.w.yeda;
+        QVERIFY(f.prepare());
+        f.SpeedButton4Click();
+        const PageStore& store = k.t.preview.captured.first();
+        QCOMPARE(printchecks::faults(store), QStringList());
+        for (const Page& p : store.pages)
+            for (const PageItem& i : p.itemsOf("detail"))
+                if (i.kind == PageItem::Kind::Text)
+                    QCOMPARE(i.lines.size(), qsizetype(i.text.isEmpty() ? 0 : 1));
     }
 
     void emptyRegisterPrintsTitleAndHeadings() {
