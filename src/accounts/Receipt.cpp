@@ -15,6 +15,7 @@ Receipt Receipt::of(const Booking& b, const QString& kindergarten) {
 namespace {
 
 // Geometry in mm: the printable area is 190 × 73 from (10, 10); four columns of caption and amount.
+// An amount too wide for its cell (from ten million up) is set in smaller type, never clipped.
 constexpr double kLeft = 10, kWidth = 190;
 constexpr double kColumn = kWidth / 4;
 constexpr double kCaption = 23, kAmount = 21;
@@ -65,13 +66,13 @@ std::optional<PageStore> TyestfreportForm::layout(const Receipt& r, QString* ref
     for (int i = 0; i < 10; ++i) {
         const int row = 1 + i / 4, col = i % 4;
         f.text(captionRect(row, col), QString::fromUtf8(kItemCaptions[i]), kPt, false, right).role = label;
-        PageItem& v = f.text(amountRect(row, col), r.items.value(i).toString(), kPt, false, right);
+        PageItem& v = f.fitLine(amountRect(row, col), r.items.value(i).toString(), kPt, false, right);
         v.role = amount;
         v.column = i;
     }
     const QRectF refundCaption = captionRect(3, 2).united(captionRect(3, 3));
     f.text(refundCaption, QStringLiteral("另：退还给该幼儿："), kPt, false, right).role = label;
-    PageItem& refund = f.text(amountRect(3, 3), r.refund.toString(), kPt, false, right);
+    PageItem& refund = f.fitLine(amountRect(3, 3), r.refund.toString(), kPt, false, right);
     refund.role = amount;
     refund.column = 10;
 
@@ -79,10 +80,11 @@ std::optional<PageStore> TyestfreportForm::layout(const Receipt& r, QString* ref
     const double totalTop = rowTop(4) + 1;
     f.line({kLeft, totalTop - 0.5}, {kLeft + kWidth, totalTop - 0.5});
     f.text({kLeft + 2, totalTop, 26, kRow}, QStringLiteral("合计（大写）"), kPt, false, left).role = label;
-    f.text({kLeft + 28, totalTop, captionRect(4, 3).left() - kLeft - 28, kRow}, capital.text, kPt, true, left)
+    f.fitLine({kLeft + 28, totalTop, captionRect(4, 3).left() - kLeft - 28, kRow}, capital.text, kPt, true,
+              left)
         .role = QStringLiteral("capitals");
     f.text(captionRect(4, 3).translated(0, 1), QStringLiteral("总计："), kPt, false, right).role = label;
-    f.text(amountRect(4, 3).translated(0, 1), r.total.toString(), kPt, true, right).role =
+    f.fitLine(amountRect(4, 3).translated(0, 1), r.total.toString(), kPt, true, right).role =
         QStringLiteral("total");
 
     const double signTop = totalTop + kRow + 1;

@@ -55,6 +55,13 @@ PageItem& FreeLayout::fitCell(const QRectF& rect, const QString& t, double pt, b
     return i;
 }
 
+PageItem& FreeLayout::fitLine(const QRectF& rect, const QString& t, double pt, bool bold, Qt::Alignment align,
+                              double minPt) {
+    PageItem& i = text(rect, t, pt, bold, align);
+    if (!t.isEmpty()) printing::fitText(i, minPt);
+    return i;
+}
+
 PageItem& FreeLayout::fitText(const QRectF& rect, const QString& t, double pt, bool bold, Qt::Alignment align,
                               double minPt) {
     PageItem& i = text(rect, t, pt, bold, align);

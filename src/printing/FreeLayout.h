@@ -36,6 +36,10 @@ public:
     // what does not fit even then is left off, the last line ending in "…".
     PageItem& fitCell(const QRectF& rect, const QString& text, double pt = 10.5, bool bold = false,
                       Qt::Alignment align = Qt::AlignCenter, double minPt = printing::kMinFitPt);
+    // A text on one line (a figure) whose type shrinks as far as minPt to fit its rect's width.
+    PageItem& fitLine(const QRectF& rect, const QString& text, double pt = 10.5, bool bold = false,
+                      Qt::Alignment align = Qt::AlignRight | Qt::AlignVCenter,
+                      double minPt = printing::kMinFitPt);
     // A text made to fit its rect the same way (no box).
     PageItem& fitText(const QRectF& rect, const QString& text, double pt = 10.5, bool bold = false,
                       Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop, double minPt = printing::kMinFitPt);

@@ -228,23 +228,46 @@ double textHeightMm(const QString& text, double pt, bool bold, double widthMm) {
 bool fitText(PageItem& item, double minPt) {
     const double w = item.rect.width(), h = item.rect.height();
     const double from = qMax(item.fontPt, minPt);
-    for (double pt = from; pt >= minPt - 0.001; pt -= 0.5) {
-        const QStringList lines = breakLines(item.text, pt, item.bold, item.serif, w, item.wrap);
-        if (lines.size() * linePitchMm(pt) <= h + 0.001) {
-            item.fontPt = pt;
-            item.lines = lines;
-            return true;
+    constexpr double eps = 0.001;
+    auto fits = [&](double pt, const QStringList& lines, bool whole) {
+        if (lines.size() * linePitchMm(pt) > h + eps) return false;
+        if (!item.wrap) {
+            for (const QString& l : lines)
+                if (textWidthMm(l, pt, item.bold, item.serif) > w + eps) return false;
+        } else if (whole && textExtentMm(item.text, pt, item.bold, item.serif).unbroken > w + eps) {
+            return false;
+        }
+        return true;
+    };
+    // First the largest type at which no figure or word is broken; failing that, the largest at
+    // which the text fits at all.
+    for (bool whole : {true, false}) {
+        if (!whole && !item.wrap) break;
+        for (double pt = from; pt >= minPt - eps; pt -= 0.5) {
+            const QStringList lines = breakLines(item.text, pt, item.bold, item.serif, w, item.wrap);
+            if (fits(pt, lines, whole)) {
+                item.fontPt = pt;
+                item.lines = lines;
+                return true;
+            }
         }
     }
     // Even the smallest type does not hold it all: what fits, with a sign that more was there.
     item.fontPt = minPt;
     const QStringList lines = breakLines(item.text, minPt, item.bold, item.serif, w, item.wrap);
-    const int keep = qMax(1, int(std::floor((h + 0.001) / linePitchMm(minPt))));
+    const int keep = qMax(1, int(std::floor((h + eps) / linePitchMm(minPt))));
     QStringList kept = lines.mid(0, keep);
+    auto shorten = [&](QString line, bool always) {
+        if (!always && textWidthMm(line, minPt, item.bold, item.serif) <= w + eps) return line;
+        while (!line.isEmpty() && textWidthMm(line + kEllipsis, minPt, item.bold, item.serif) > w)
+            line.chop(1);
+        return line + kEllipsis;
+    };
     QString last = kept.isEmpty() ? QString() : kept.takeLast();
-    while (!last.isEmpty() && textWidthMm(last + kEllipsis, minPt, item.bold, item.serif) > w)
-        last.chop(1);
-    kept << last + kEllipsis;
+    if (!item.wrap)
+        for (QString& l : kept)
+            l = shorten(l, false);
+    kept << shorten(last, true);
     item.lines = kept;
     return false;
 }

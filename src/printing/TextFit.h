@@ -36,8 +36,10 @@ double textHeightMm(const QString& text, double pt, bool bold, double widthMm);
 constexpr double kMinFitPt = 7;
 
 // Sets the item's type size and lines so that its text fits its rect: the largest size from its
-// own down to minPt (half-point steps) at which the wrapped text fits; when even minPt does not
-// fit, the lines that fit at minPt, the last one ending in "…". True when the whole text fits.
+// own down to minPt (half-point steps) at which the text fits, wrapped (item.wrap) without breaking
+// a figure or a word where some size allows that, or else on its own lines each within the width;
+// when even minPt does not fit, the lines that fit at minPt, the last one ending in "…". True when
+// the whole text fits.
 bool fitText(PageItem& item, double minPt = kMinFitPt);
 
 } // namespace printing

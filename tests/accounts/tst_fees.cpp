@@ -371,6 +371,45 @@ private slots:
         QCOMPARE(opened, 1);
     }
 
+    // Every amount a box takes, and a total of ten of them less a refund, prints whole in its
+    // cell: on the rendered page the figure's ink lies inside the cell, nothing of it clipped.
+    void receiptFiguresPrintWhole_data() {
+        QTest::addColumn<qint64>("item");  // cents, in each of the ten items and the refund
+        QTest::addColumn<qint64>("total"); // cents
+        QTest::newRow("ordinary") << qint64(120000) << qint64(1080000);
+        QTest::newRow("ten million") << qint64(1000000000) << qint64(9000000000);
+        QTest::newRow("largest amounts") << qint64(9999999999) << qint64(89999999991);
+        QTest::newRow("largest refund") << qint64(9999999999) << qint64(-9999999999);
+        QTest::newRow("largest total") << qint64(9999999999) << qint64(99999999990);
+        QTest::newRow("negative total") << qint64(9999999999) << qint64(-99999999999);
+    }
+    void receiptFiguresPrintWhole() {
+        QFETCH(qint64, item);
+        QFETCH(qint64, total);
+        const Money amount = Money::fromCents(item);
+        const Receipt r{"阳光幼儿园", "2024-05-17",           "欧阳娜娜", QList<Money>(10, amount),
+                        amount,       Money::fromCents(total)};
+        const auto pages = TyestfreportForm::layout(r);
+        QVERIFY(pages);
+        QCOMPARE(printchecks::faults(*pages), QStringList());
+        const Page& p = pages->pages.first();
+        int figures = 0;
+        for (const PageItem& i : p.items) {
+            if (i.role != "amount" && i.role != "total" && i.role != "capitals") continue;
+            ++figures;
+            QRectF ink;
+            QVERIFY2(printchecks::inkInsideItsBox(p, i, &ink),
+                     qPrintable(QStringLiteral("%1: ink %2..%3 mm, cell %4..%5 mm")
+                                    .arg(i.text)
+                                    .arg(ink.left())
+                                    .arg(ink.right())
+                                    .arg(i.rect.left())
+                                    .arg(i.rect.right())));
+        }
+        QCOMPARE(figures, 13);
+        QCOMPARE(textOf(p, "total"), Money::fromCents(total).toString());
+    }
+
     void receiptFrameHoldsEverythingFromThePayerToTheSignatures() {
         Receipt r{"幼儿园",
                   "2024-05-17",
