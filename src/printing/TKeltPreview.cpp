@@ -58,12 +58,13 @@ struct PrinterState {
 TKeltPreview::TKeltPreview(const PageStore& pages, Services services, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint),
-      pages_(pages), services_(std::move(services)), printer_(QPrinter::HighResolution) {
+      pages_(pages), services_(std::move(services)),
+      printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
     setObjectName(QStringLiteral("TKeltPreview"));
     setWindowTitle(QStringLiteral("打印预览"));
     if (!services_.runDialog) services_.runDialog = [](QDialog& d) { return d.exec(); };
-    if (!pages_.pages.isEmpty()) printing::setUpPrinterFor(printer_, pages_.pages.first());
-    printer_.setDocName(pages_.title);
+    if (!pages_.pages.isEmpty()) printing::setUpPrinterFor(*printer_, pages_.pages.first());
+    printer_->setDocName(pages_.title);
 
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -203,29 +204,34 @@ void TKeltPreview::ToolButton8Click() {
 }
 
 void TKeltPreview::ToolButton10Click() {
-    const PrinterState before(printer_);
-    QPrintDialog dialog(&printer_, this);
+    setUp();
+}
+
+bool TKeltPreview::setUp() {
+    QPrinter& printer = *printer_;
+    const PrinterState before(printer);
+    QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("QPrintDialog"));
     dialog.setWindowTitle(QStringLiteral("打印机和页面设置"));
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintToFile |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
     dialog.setMinMax(1, qMax(1, pageCount()));
-    if (printer_.printRange() != QPrinter::PageRange) dialog.setFromTo(0, 0);
+    if (printer.printRange() != QPrinter::PageRange) dialog.setFromTo(0, 0);
     // The dialog only takes the settings: its button must not promise a print.
     if (auto* box = dialog.findChild<QDialogButtonBox*>())
         if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("确定"));
     if (services_.runDialog(dialog) != QDialog::Accepted) {
-        before.restore(printer_);
-        return;
+        before.restore(printer);
+        return false;
     }
     // The range is either all pages (0, 0) or the chosen from–to.
-    if (printer_.printRange() != QPrinter::PageRange) {
-        printer_.setPrintRange(QPrinter::AllPages);
-        printer_.setFromTo(0, 0);
+    if (printer.printRange() != QPrinter::PageRange) {
+        printer.setPrintRange(QPrinter::AllPages);
+        printer.setFromTo(0, 0);
     }
-    const QSizeF paper = printer_.pageLayout().fullRect(QPageLayout::Millimeter).size();
+    const QSizeF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter).size();
     const QSizeF was = before.layout.fullRect(QPageLayout::Millimeter).size();
-    if (qAbs(paper.width() - was.width()) < 0.5 && qAbs(paper.height() - was.height()) < 0.5) return;
+    if (qAbs(paper.width() - was.width()) < 0.5 && qAbs(paper.height() - was.height()) < 0.5) return true;
     if (pages_.relayout) {
         // A report is laid out again for the paper chosen.
         const QString title = pages_.title;
@@ -233,24 +239,49 @@ void TKeltPreview::ToolButton10Click() {
         pages_.title = title;
     } else if (!pages_.pages.isEmpty()) {
         // A free layout (receipt, card) keeps its own page.
-        printing::setUpPrinterFor(printer_, pages_.pages.first());
+        printing::setUpPrinterFor(printer, pages_.pages.first());
     }
     QRPreview1->updatePages();
+    return true;
+}
+
+bool TKeltPreview::hasOutput() const {
+    if (printer_->outputFormat() == QPrinter::PdfFormat) return !printer_->outputFileName().isEmpty();
+    return !printer_->printerName().isEmpty();
+}
+
+void TKeltPreview::hint(const QString& text) const {
+    if (services_.hint) services_.hint(text);
 }
 
 void TKeltPreview::ToolButton11Click() {
     if (pageCount() == 0) return;
+    // No printer on this computer and no file named: the set-up comes first, then the print.
+    if (!hasOutput()) {
+        if (!setUp()) return;
+        if (!hasOutput()) {
+            hint(QStringLiteral("无法打印：没有选择打印机，也没有选择输出文件。"));
+            return;
+        }
+    }
     QPainter painter;
-    if (!painter.begin(&printer_)) {
-        if (services_.hint)
-            services_.hint(QStringLiteral("无法打印：请先在“打印机和页面设置”中选择打印机或输出文件。"));
+    if (!painter.begin(printer_.get())) {
+        const bool file = printer_->outputFormat() == QPrinter::PdfFormat;
+        hint(file ? QStringLiteral("无法打印：文件“%1”无法写入。请在“打印机和页面设置”中另选输出文件。")
+                        .arg(printer_->outputFileName())
+                  : QStringLiteral("无法打印：打印机“%1”不能使用。请在“打印机和页面设置”中另选打印机。")
+                        .arg(printer_->printerName()));
+        auto fresh = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        PrinterState(*printer_).restore(*fresh);
+        fresh->setDocName(pages_.title);
+        printer_ = std::move(fresh);
         return;
     }
-    printing::paintPages(pages_, printer_, painter, true);
+    printing::paintPages(pages_, *printer_, painter, true);
     painter.end();
     // Printed to a PDF file: its text is searchable as printed.
-    if (printer_.outputFormat() == QPrinter::PdfFormat && !printer_.outputFileName().isEmpty())
-        printing::mendPrintedPdf(pages_, printer_.outputFileName());
+    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+        printing::mendPrintedPdf(pages_, printer_->outputFileName());
 }
 
 void TKeltPreview::BitBtn1Click() {

@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -16,8 +17,9 @@ class QToolButton;
 // The print preview window ("打印预览"): shows a page store page by page, zooms, pages, sets up
 // the printer and prints. It keeps its own copy of the pages and the printer settings for this
 // run; a report is laid out again when the set-up changes its paper or orientation (a free layout
-// keeps its own page). Whoever creates it owns it; WindowPreviewHost creates one per request and
-// frees it when it is closed.
+// keeps its own page). "打印" with no printer and no file chosen (a computer without printers)
+// opens the set-up first and prints on what is chosen there. Whoever creates it owns it;
+// WindowPreviewHost creates one per request and frees it when it is closed.
 class TKeltPreview : public QWidget {
     Q_OBJECT
 public:
@@ -38,7 +40,7 @@ public:
     int pageCount() const { return pages_.pageCount(); }
     double zoomPercent() const;
     ZoomMode zoomMode() const;
-    QPrinter& printer() { return printer_; }
+    QPrinter& printer() { return *printer_; }
     const PageStore& pages() const { return pages_; }
 
     QToolButton* ToolButton1;
@@ -77,8 +79,15 @@ protected:
 
 private:
     void goTo(std::optional<int> page);
+    // The print set-up; true when the operator confirmed it.
+    bool setUp();
+    // A printer, or a file for the PDF printer, is chosen.
+    bool hasOutput() const;
+    void hint(const QString& text) const;
 
     PageStore pages_;
     Services services_;
-    QPrinter printer_;
+    // Replaced by a fresh one with the same settings after a print that could not start: a
+    // printer that failed to begin stays "active" and takes no other set-up.
+    std::unique_ptr<QPrinter> printer_;
 };

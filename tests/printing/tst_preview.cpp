@@ -258,14 +258,50 @@ private slots:
         QCOMPARE(pdfPageCount(file), 4);
     }
 
-    void printWithoutPrinterIsReported() {
+    // "打印" with nothing to print on (no printer on the computer, no file named) asks for the set-up
+    // first and prints on what was chosen; a print that cannot start says why, and a file chosen
+    // afterwards prints, in the same window.
+    void printWithoutPrinter() {
+        QTemporaryDir dir;
         QStringList hints;
+        int dialogs = 0;
+        SetUp setUp{QString(), 1, 0, 0, false, {}, {}};
         TKeltPreview::Services s;
         s.hint = [&](const QString& t) { hints << t; };
-        TKeltPreview w(pagesNumbered(1), s);
+        s.runDialog = [&](QDialog& d) {
+            ++dialogs;
+            return setUp(d);
+        };
+        TKeltPreview w(pagesNumbered(2), s);
+        w.open();
         w.printer().setOutputFormat(QPrinter::PdfFormat);
-        w.printer().setOutputFileName(QStringLiteral("/no/such/folder/x.pdf"));
+        w.printer().setOutputFileName(QString());
+
+        w.ToolButton11->click(); // the set-up, cancelled: nothing happens
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(hints, QStringList());
+
+        const QString first = dir.filePath("first.pdf");
+        setUp.file = first;
+        setUp.confirm = true;
         w.ToolButton11->click();
+        QCOMPARE(dialogs, 2);
+        QCOMPARE(pdfPageCount(first), 2);
+        QCOMPARE(hints, QStringList());
+
+        const QString nowhere = QStringLiteral("/no/such/folder/x.pdf");
+        w.printer().setOutputFileName(nowhere);
+        w.ToolButton11->click();
+        QCOMPARE(dialogs, 2); // a file was chosen: no set-up asked
+        QCOMPARE(hints.size(), 1);
+        QVERIFY2(hints.first().contains(nowhere), qPrintable(hints.first()));
+
+        const QString second = dir.filePath("second.pdf");
+        setUp.file = second;
+        w.ToolButton10->click();
+        QCOMPARE(w.printer().outputFileName(), second);
+        w.ToolButton11->click();
+        QCOMPARE(pdfPageCount(second), 2);
         QCOMPARE(hints.size(), 1);
     }
 
