@@ -1,7 +1,6 @@
 #include "printing/PagePainter.h"
 #include "printing/PdfText.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QGlyphRun>
 #include <QHash>
@@ -13,6 +12,7 @@
 #include <QPrinter>
 #include <QRawFont>
 #include <QSaveFile>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -98,7 +98,7 @@ const Glyphs& glyphsFor(const QFont& font, quint64 fontKey, double pixelSize) {
 // text needs another one.
 class Ink {
 public:
-    Ink(QPainter& p, double k) : p_(p), k_(k) {}
+    Ink(QPainter& p, double k, PrintedText* printed) : p_(p), k_(k), printed_(printed) {}
 
     void text(const PageItem& item) {
         if (item.text.isEmpty() && item.lines.isEmpty()) return;
@@ -131,6 +131,7 @@ public:
         for (int i = 0; i < lines.size(); ++i) {
             const QString& line = lines.at(i);
             if (line.isEmpty()) continue;
+            if (printed_) printed_->add(line);
             double w = 0;
             const bool plain = glyphs.run(line, run, w);
             if (!plain) w = textWidthMm(line, item.fontPt, item.bold, item.serif) * k_;
@@ -159,6 +160,7 @@ private:
     }
     QPainter& p_;
     double k_;
+    PrintedText* printed_;
     bool hasFont_ = false;
     double pt_ = 0;
     bool bold_ = false, serif_ = false;
@@ -182,14 +184,14 @@ QPageLayout pageLayoutFor(const Page& page) {
 
 } // namespace
 
-void paintPage(QPainter& p, const Page& page, double k) {
+void paintPage(QPainter& p, const Page& page, double k, PrintedText* printed) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setPen(Qt::black);
     p.setBrush(Qt::NoBrush);
-    Ink ink(p, k);
+    Ink ink(p, k, printed);
     // Rules are drawn together after the rest, one stroke per pen width.
     QMap<double, QList<QRectF>> boxes;
     QMap<double, QList<QLineF>> lines;
@@ -238,7 +240,8 @@ void setUpPrinterFor(QPrinter& printer, const Page& page) {
     printer.setPageLayout(pageLayoutFor(page));
 }
 
-void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bool honourRange) {
+void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bool honourRange,
+                PrintedText* printed) {
     int from = 1, to = pages.pageCount();
     int copies = 1;
     bool collate = true;
@@ -267,7 +270,7 @@ void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bo
             std::min({1.0, paper.width() / page.sizeMm.width(), paper.height() / page.sizeMm.height()});
         painter.save();
         painter.scale(s, s);
-        paintPage(painter, page, k);
+        paintPage(painter, page, k, printed);
         painter.restore();
     }
 }
@@ -282,11 +285,13 @@ void printPages(const PageStore& pages, QPrinter& printer) {
 }
 
 QString writePdf(const PageStore& pages, const QString& path) {
-    QByteArray bytes;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    QTemporaryFile raw;
+    if (!raw.open()) return raw.errorString();
+    PrintedText printed;
     {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter pdf(&buffer);
+        QPdfWriter pdf(&raw);
         pdf.setResolution(600);
         pdf.setTitle(pages.title);
         pdf.setCreator(QStringLiteral("幼儿园办公系统"));
@@ -295,31 +300,34 @@ QString writePdf(const PageStore& pages, const QString& path) {
         if (!painter.begin(&pdf)) return QStringLiteral("无法创建 PDF 文件");
         const double k = pdf.resolution() / 25.4;
         for (int i = 0; i < pages.pageCount(); ++i) {
+            const Page page = pages.pages.at(i);
             if (i > 0) {
-                pdf.setPageLayout(pageLayoutFor(pages.pages.at(i)));
+                pdf.setPageLayout(pageLayoutFor(page));
                 pdf.newPage();
             }
-            paintPage(painter, pages.pages.at(i), k);
+            paintPage(painter, page, k, &printed);
         }
         painter.end();
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    const QByteArray mended = fixPdfTextMap(bytes, pages);
-    if (file.write(mended) != mended.size() || !file.commit()) return file.errorString();
+    if (!raw.flush()) return raw.errorString();
+    const QString error = mendPdfText(raw, file, printed);
+    if (!error.isEmpty()) return error;
+    if (!file.commit()) return file.errorString();
     return {};
 }
 
-QString mendPrintedPdf(const PageStore& pages, const QString& path) {
+QString mendPrintedPdf(const PrintedText& printed, const QString& path) {
     QFile in(path);
     if (!in.open(QIODevice::ReadOnly)) return in.errorString();
-    const QByteArray bytes = in.readAll();
-    in.close();
-    const QByteArray mended = fixPdfTextMap(bytes, pages);
-    if (mended == bytes) return {};
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-    if (out.write(mended) != mended.size() || !out.commit()) return out.errorString();
+    bool changed = false;
+    const QString error = mendPdfText(in, out, printed, &changed);
+    if (!error.isEmpty() || !changed) {
+        out.cancelWriting();
+        return error;
+    }
+    if (!out.commit()) return out.errorString();
     return {};
 }
 

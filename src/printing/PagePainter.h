@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printing/PageStore.h"
+#include "printing/PdfText.h"
 #include "printing/TextFit.h"
 
 #include <QImage>
@@ -14,8 +15,9 @@ class QPrinter;
 // same on screen, on paper and in PDF files.
 namespace printing {
 
-// Draws one page with its top-left corner at the painter's origin, dotsPerMm device units per mm.
-void paintPage(QPainter& painter, const Page& page, double dotsPerMm);
+// Draws one page with its top-left corner at the painter's origin, dotsPerMm device units per mm;
+// the characters drawn go to *printed when given.
+void paintPage(QPainter& painter, const Page& page, double dotsPerMm, PrintedText* printed = nullptr);
 
 // Sets the printer's paper and orientation from a page (A4 either way, or a custom size).
 void setUpPrinterFor(QPrinter& printer, const Page& page);
@@ -26,13 +28,15 @@ void setUpPrinterFor(QPrinter& printer, const Page& page);
 // the paper instead (PageStore::relayout).
 void printPages(const PageStore& pages, QPrinter& printer);
 // The same, on a painter already open on the printer (the preview's "打印").
-void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bool honourRange);
+void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bool honourRange,
+                PrintedText* printed = nullptr);
 
 // Writes the pages to a PDF file, one PDF page per page with its own size, whose text extracts as
-// the characters printed. Empty text on success.
+// the characters printed. The pages go through a temporary file: none is held in memory. Empty
+// text on success.
 QString writePdf(const PageStore& pages, const QString& path);
-// Mends the text map of a PDF file the printer wrote for these pages (see fixPdfTextMap).
-QString mendPrintedPdf(const PageStore& pages, const QString& path);
+// Mends the text map of a PDF file the printer wrote with these characters (see mendPdfText).
+QString mendPrintedPdf(const PrintedText& printed, const QString& path);
 
 // One page as a picture (for thumbnails and checks).
 QImage renderPage(const Page& page, double dpi = 150);

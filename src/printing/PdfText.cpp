@@ -2,6 +2,7 @@
 
 #include "printing/TextFit.h"
 
+#include <QFile>
 #include <QHash>
 #include <QMap>
 #include <QRawFont>
@@ -157,52 +158,98 @@ QByteArray writeCMap(const CMap& c) {
 
 struct Chunk {
     int number;
-    qsizetype from, to;
+    qint64 from, to;
 };
 
-} // namespace
+QByteArray readAt(QFile& f, qint64 pos, qint64 len) {
+    if (!f.seek(pos)) return {};
+    return f.read(len);
+}
 
-QByteArray fixPdfTextMap(const QByteArray& pdf, const PageStore& printed) {
-    // The cross-reference table: where each object starts.
-    const qsizetype sx = pdf.lastIndexOf("startxref");
-    if (sx < 0) return pdf;
-    bool ok = false;
-    const qsizetype xref = pdf.mid(sx + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
-    if (!ok || xref <= 0 || xref >= sx || !pdf.mid(xref).startsWith("xref")) return pdf;
-    const QList<QByteArray> xrefLines = pdf.mid(xref, sx - xref).split('\n');
-    if (xrefLines.size() < 3) return pdf;
-    const QList<QByteArray> sub = xrefLines.at(1).trimmed().split(' ');
-    if (sub.size() != 2 || sub.at(0) != "0") return pdf;
-    const int count = sub.at(1).toInt();
-    if (count < 1 || xrefLines.size() < 2 + count) return pdf;
+// Copies [from, to) of the file in pieces.
+bool copyRange(QFile& in, QIODevice& out, qint64 from, qint64 to) {
+    constexpr qint64 kPiece = 1 << 20;
+    if (!in.seek(from)) return false;
+    for (qint64 at = from; at < to;) {
+        const QByteArray piece = in.read(qMin(kPiece, to - at));
+        if (piece.isEmpty() || out.write(piece) != piece.size()) return false;
+        at += piece.size();
+    }
+    return true;
+}
+
+// What the copy writes: objects as they were except the mended ones, then a new cross-reference table.
+struct Plan {
     QList<Chunk> chunks;
+    QHash<int, QByteArray> replaced; // chunk index → new object text
+    QList<QByteArray> xrefLines;
+    int count = 0;
+    QByteArray trailer; // from "trailer" up to "startxref"
+};
+
+// The mended objects of the file; none when it is not laid out as expected or needs no mending.
+Plan planOf(QFile& in, const PrintedText& printed) {
+    Plan plan;
+    const qint64 size = in.size();
+    const qint64 tailFrom = qMax<qint64>(0, size - 1024);
+    const QByteArray tail = readAt(in, tailFrom, size - tailFrom);
+    const qsizetype sxInTail = tail.lastIndexOf("startxref");
+    if (sxInTail < 0) return {};
+    const qint64 sx = tailFrom + sxInTail;
+    bool ok = false;
+    const qint64 xref = tail.mid(sxInTail + 9, 24).trimmed().split('\n').value(0).trimmed().toLongLong(&ok);
+    if (!ok || xref <= 0 || xref >= sx) return {};
+    const QByteArray table = readAt(in, xref, sx - xref);
+    if (!table.startsWith("xref")) return {};
+    plan.xrefLines = table.split('\n');
+    const QList<QByteArray>& xrefLines = plan.xrefLines;
+    if (xrefLines.size() < 3) return {};
+    const QList<QByteArray> sub = xrefLines.at(1).trimmed().split(' ');
+    if (sub.size() != 2 || sub.at(0) != "0") return {};
+    const int count = sub.at(1).toInt();
+    if (count < 1 || xrefLines.size() < 2 + count) return {};
+    plan.count = count;
+    QList<Chunk>& chunks = plan.chunks;
     for (int n = 0; n < count; ++n) {
         const QList<QByteArray> e = xrefLines.at(2 + n).trimmed().split(' ');
-        if (e.size() != 3) return pdf;
+        if (e.size() != 3) return {};
         if (e.at(2) == "n") chunks << Chunk{n, e.at(0).toLongLong(), 0};
     }
+    if (chunks.isEmpty()) return {};
     std::sort(chunks.begin(), chunks.end(), [](const Chunk& a, const Chunk& b) { return a.from < b.from; });
     for (int i = 0; i < chunks.size(); ++i) {
         chunks[i].to = i + 1 < chunks.size() ? chunks.at(i + 1).from : xref;
-        if (chunks[i].from <= 0 || chunks[i].to <= chunks[i].from) return pdf;
+        if (chunks[i].from <= 0 || chunks[i].to <= chunks[i].from) return {};
     }
-    const qsizetype trailer = pdf.indexOf("trailer", xref);
-    if (trailer < 0 || trailer > sx) return pdf;
+    const qsizetype trailer = table.indexOf("trailer");
+    if (trailer < 0) return {};
+    plan.trailer = table.mid(trailer);
+
+    // The page fonts the file uses and the objects that are text maps, from the objects' heads.
+    bool serif = false, bold = false;
+    QList<int> candidates;
+    for (int i = 0; i < chunks.size(); ++i) {
+        const QByteArray head =
+            readAt(in, chunks.at(i).from, qMin<qint64>(2048, chunks.at(i).to - chunks.at(i).from));
+        if (head.contains("/BaseFont") || head.contains("/FontName")) {
+            serif = serif || head.contains("Serif");
+            bold = bold || head.contains("Bold");
+        }
+        if (head.contains("begincmap")) candidates << i;
+    }
+    const SharedGlyphs glyphs(1 | (bold ? 2 : 0) | (serif ? 4 : 0) | (serif && bold ? 8 : 0));
 
     // The text maps and the code points in them that share their glyph with another.
     struct Found {
         int chunk;
-        qsizetype streamFrom, streamTo;
+        QByteArray object;
+        qsizetype streamFrom, streamTo; // within object
         CMap cmap;
     };
-    // The page fonts the file uses.
-    const bool serif = pdf.contains("Serif"), bold = pdf.contains("Bold");
-    const SharedGlyphs glyphs(1 | (bold ? 2 : 0) | (serif ? 4 : 0) | (serif && bold ? 8 : 0));
     QList<Found> maps;
-    std::vector<bool> relevant(0x10000, false);
     QHash<char16_t, QList<char16_t>> others;
-    for (int i = 0; i < chunks.size(); ++i) {
-        const QByteArray obj = pdf.mid(chunks.at(i).from, chunks.at(i).to - chunks.at(i).from);
+    for (int i : std::as_const(candidates)) {
+        const QByteArray obj = readAt(in, chunks.at(i).from, chunks.at(i).to - chunks.at(i).from);
         if (!obj.contains("begincmap") || !obj.contains("/Ordering (UCS)")) continue;
         const qsizetype s = obj.indexOf("stream\n");
         const qsizetype e = obj.lastIndexOf("endstream");
@@ -214,40 +261,20 @@ QByteArray fixPdfTextMap(const QByteArray& pdf, const PageStore& printed) {
             const char16_t c = char16_t(dst.toUInt(nullptr, 16));
             if (c == 0 || !lessLikely(c) || others.contains(c)) continue;
             const QList<char16_t> o = glyphs.othersOf(c);
-            if (o.isEmpty()) continue;
-            others.insert(c, o);
-            relevant[c] = true;
-            for (char16_t x : o)
-                relevant[x] = true;
+            if (!o.isEmpty()) others.insert(c, o);
         }
-        maps << Found{i, chunks.at(i).from + s + 7, chunks.at(i).from + e, *cmap};
+        maps << Found{i, obj, s + 7, e, *cmap};
     }
-    if (others.isEmpty()) return pdf;
+    if (others.isEmpty()) return {};
 
     // Which of those the pages print.
-    std::vector<bool> seen(0x10000, false);
-    auto scan = [&](const QString& t) {
-        for (QChar ch : t)
-            if (relevant[ch.unicode()]) seen[ch.unicode()] = true;
-    };
-    for (const Page& p : printed.pages)
-        for (const PageItem& i : p.items) {
-            if (i.kind != PageItem::Kind::Text) continue;
-            if (i.lines.isEmpty())
-                scan(i.text);
-            else
-                for (const QString& l : i.lines)
-                    scan(l);
-        }
-
     QSet<char16_t> used;
     for (auto it = others.cbegin(); it != others.cend(); ++it) {
-        if (seen[it.key()]) used.insert(it.key());
+        if (printed.contains(it.key())) used.insert(it.key());
         for (char16_t o : it.value())
-            if (seen[o]) used.insert(o);
+            if (printed.contains(o)) used.insert(o);
     }
 
-    QHash<int, QByteArray> replaced; // chunk index → new object text
     for (Found& f : maps) {
         bool changed = false;
         for (auto it = f.cmap.map.begin(); it != f.cmap.map.end(); ++it) {
@@ -266,37 +293,51 @@ QByteArray fixPdfTextMap(const QByteArray& pdf, const PageStore& printed) {
             changed = true;
         }
         if (!changed) continue;
-        const Chunk& ch = chunks.at(f.chunk);
-        QByteArray head = pdf.mid(ch.from, f.streamFrom - ch.from);
         const QByteArray stream = writeCMap(f.cmap) + '\n';
         static const QRegularExpression length(QStringLiteral("/Length \\d+"));
-        QString h = QString::fromLatin1(head);
-        if (!h.contains(length)) return pdf;
+        QString h = QString::fromLatin1(f.object.left(f.streamFrom));
+        if (!h.contains(length)) return {};
         h.replace(length, QStringLiteral("/Length %1").arg(stream.size()));
-        replaced.insert(f.chunk, h.toLatin1() + stream + pdf.mid(f.streamTo, ch.to - f.streamTo));
+        plan.replaced.insert(f.chunk, h.toLatin1() + stream + f.object.mid(f.streamTo));
     }
-    if (replaced.isEmpty()) return pdf;
+    return plan;
+}
+
+} // namespace
+
+QString mendPdfText(QFile& in, QIODevice& out, const PrintedText& printed, bool* changed) {
+    const Plan plan = planOf(in, printed);
+    if (changed) *changed = !plan.replaced.isEmpty();
+    const QString failed = QStringLiteral("无法写入 PDF 文件");
+    if (plan.replaced.isEmpty()) return copyRange(in, out, 0, in.size()) ? QString() : failed;
 
     // The same file with the mended objects and a new cross-reference table.
-    QByteArray out = pdf.left(chunks.first().from);
-    QHash<int, qsizetype> at;
+    const QList<Chunk>& chunks = plan.chunks;
+    if (!copyRange(in, out, 0, chunks.first().from)) return failed;
+    qint64 at = chunks.first().from;
+    QHash<int, qint64> where;
     for (int i = 0; i < chunks.size(); ++i) {
-        at.insert(chunks.at(i).number, out.size());
-        out += replaced.contains(i) ? replaced.value(i)
-                                    : pdf.mid(chunks.at(i).from, chunks.at(i).to - chunks.at(i).from);
+        where.insert(chunks.at(i).number, at);
+        if (plan.replaced.contains(i)) {
+            const QByteArray& obj = plan.replaced[i];
+            if (out.write(obj) != obj.size()) return failed;
+            at += obj.size();
+        } else {
+            if (!copyRange(in, out, chunks.at(i).from, chunks.at(i).to)) return failed;
+            at += chunks.at(i).to - chunks.at(i).from;
+        }
     }
-    const qsizetype newXref = out.size();
-    out += "xref\n0 " + QByteArray::number(count) + '\n';
-    for (int n = 0; n < count; ++n) {
-        if (!at.contains(n)) {
-            out += xrefLines.at(2 + n).trimmed() + " \n";
+    QByteArray tail = "xref\n0 " + QByteArray::number(plan.count) + '\n';
+    for (int n = 0; n < plan.count; ++n) {
+        if (!where.contains(n)) {
+            tail += plan.xrefLines.at(2 + n).trimmed() + " \n";
             continue;
         }
-        out += QByteArray::number(at.value(n)).rightJustified(10, '0') + " 00000 n \n";
+        tail += QByteArray::number(where.value(n)).rightJustified(10, '0') + " 00000 n \n";
     }
-    out += pdf.mid(trailer, sx - trailer);
-    out += "startxref\n" + QByteArray::number(newXref) + "\n%%EOF\n";
-    return out;
+    tail += plan.trailer;
+    tail += "startxref\n" + QByteArray::number(at) + "\n%%EOF\n";
+    return out.write(tail) == tail.size() ? QString() : failed;
 }
 
 } // namespace printing

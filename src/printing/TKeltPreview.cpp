@@ -277,11 +277,12 @@ void TKeltPreview::ToolButton11Click() {
         printer_ = std::move(fresh);
         return;
     }
-    printing::paintPages(pages_, *printer_, painter, true);
+    printing::PrintedText printed;
+    printing::paintPages(pages_, *printer_, painter, true, &printed);
     painter.end();
     // Printed to a PDF file: its text is searchable as printed.
     if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
-        printing::mendPrintedPdf(pages_, printer_->outputFileName());
+        printing::mendPrintedPdf(printed, printer_->outputFileName());
 }
 
 void TKeltPreview::BitBtn1Click() {
