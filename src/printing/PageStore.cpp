@@ -32,3 +32,15 @@ QList<QStringList> Page::detailRows() const {
     }
     return out;
 }
+
+void PageList::append(const Page& page) {
+    if (source_) {
+        QList<Page> all;
+        for (int i = 0; i < count_; ++i)
+            all << source_(i);
+        kept_ = std::move(all);
+        source_ = {};
+        count_ = 0;
+    }
+    kept_ << page;
+}

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <iterator>
 
 // Laid-out pages: positioned items in millimetres, independent of any paint device.
 struct PageItem {
@@ -47,8 +48,62 @@ struct Page {
     }
 };
 
+// The pages of a store, read like a list. A free layout's pages are kept as they were made; a
+// report's are laid out afresh from the rows it keeps whenever one is read, so that a long report
+// holds only the page being shown or drawn. Pages are handed out by value (a kept page shares its
+// items).
+class PageList {
+public:
+    using Source = std::function<Page(int index)>;
+
+    PageList() = default;
+    // count pages, each laid out by source when it is read.
+    PageList(int count, Source source) : count_(count), source_(std::move(source)) {}
+
+    int size() const { return source_ ? count_ : int(kept_.size()); }
+    bool isEmpty() const { return size() == 0; }
+    Page at(int i) const { return source_ ? source_(i) : kept_.at(i); }
+    Page operator[](int i) const { return at(i); }
+    Page first() const { return at(0); }
+    Page last() const { return at(size() - 1); }
+    // Appends a page; pages laid out on reading are kept from here on.
+    void append(const Page& page);
+    PageList& operator<<(const Page& page) {
+        append(page);
+        return *this;
+    }
+
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Page;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = Page;
+        const_iterator(const PageList* list, int i) : list_(list), i_(i) {}
+        Page operator*() const { return list_->at(i_); }
+        const_iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return i_ == o.i_; }
+        bool operator!=(const const_iterator& o) const { return i_ != o.i_; }
+
+    private:
+        const PageList* list_;
+        int i_;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+private:
+    QList<Page> kept_;
+    int count_ = 0;
+    Source source_;
+};
+
 struct PageStore {
-    QList<Page> pages;
+    PageList pages;
     QString title; // the document's name: print job and PDF title
     // Lays the same document out again for another paper (size in mm, orientation by its sides),
     // after a change in the print set-up. Empty for free layouts, which keep their own page.

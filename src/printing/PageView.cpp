@@ -26,12 +26,14 @@ void PageView::setPages(const PageStore* pages) {
     pages_ = pages;
     current_ = 1;
     cachedPage_ = -1;
+    shownPage_ = -1;
     refit();
 }
 
 void PageView::updatePages() {
     current_ = qBound(1, current_, qMax(1, pageCount()));
     cachedPage_ = -1;
+    shownPage_ = -1;
     refit();
     emit currentPageChanged(current_);
 }
@@ -42,7 +44,11 @@ int PageView::pageCount() const {
 
 const Page* PageView::page() const {
     if (!pages_ || current_ < 1 || current_ > pages_->pageCount()) return nullptr;
-    return &pages_->pages.at(current_ - 1);
+    if (shownPage_ != current_) {
+        shown_ = pages_->pages.at(current_ - 1);
+        shownPage_ = current_;
+    }
+    return &shown_;
 }
 
 void PageView::setCurrentPage(int page) {

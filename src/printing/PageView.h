@@ -48,6 +48,9 @@ private:
 
     const PageStore* pages_ = nullptr;
     int current_ = 1;
+    // The page shown, as read from the store (a report's pages are laid out when read).
+    mutable Page shown_;
+    mutable int shownPage_ = -1;
     ZoomMode mode_ = ZoomMode::FitToWidth;
     double zoom_ = 1;
     QPixmap cache_; // the current page at the current zoom, while it is small enough to keep

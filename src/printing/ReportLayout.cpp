@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -36,37 +37,82 @@ std::optional<Money> moneyOf(const QVariant& v) {
 }
 
 // The report's cell texts and sum, read from the dataset once: the pages can be laid out again
-// (for another paper) from what was printed, whatever the dataset does afterwards. With them, how
-// wide each column's texts are at the report's own type (a column's widest text and widest figure).
-struct Snapshot {
-    QList<QStringList> rows;
+// (for another paper) from what was printed, whatever the dataset does afterwards. The texts are
+// kept one after the other in a few large strings, so that a long report's rows take little more
+// than their characters. With them, how wide each column's texts are at the report's own type (a
+// column's widest text and widest figure).
+class Snapshot {
+public:
+    explicit Snapshot(int columns) : columns_(columns) {}
+
+    // Appends a row of `columns` texts.
+    void addRow(const QStringList& texts) {
+        qsizetype need = 0;
+        for (const QString& t : texts)
+            need += t.size();
+        if (blocks_.empty() || blocks_.back().size() + need > blocks_.back().capacity()) {
+            blocks_.emplace_back();
+            blocks_.back().reserve(qMax(kBlock, need));
+        }
+        QString& block = blocks_.back();
+        rowBlock_.push_back(quint32(blocks_.size() - 1));
+        rowStart_.push_back(quint32(block.size()));
+        for (const QString& t : texts) {
+            block += t;
+            ends_.push_back(quint32(block.size()));
+        }
+    }
+
+    int columns() const { return columns_; }
+    int rowCount() const { return int(rowStart_.size()); }
+    QStringView cell(int row, int column) const {
+        const size_t i = size_t(row) * size_t(columns_) + size_t(column);
+        const quint32 from = column == 0 ? rowStart_[size_t(row)] : ends_[i - 1];
+        return QStringView(blocks_[rowBlock_[size_t(row)]]).mid(from, ends_[i] - from);
+    }
+    QStringList row(int r) const {
+        QStringList out;
+        out.reserve(columns_);
+        for (int c = 0; c < columns_; ++c)
+            out << cell(r, c).toString();
+        return out;
+    }
+
     Money sum;
     QList<printing::TextExtent> extents; // per column: its caption (bold) and every value
+
+private:
+    static constexpr qsizetype kBlock = 1 << 16; // characters
+    int columns_;
+    std::vector<QString> blocks_;
+    std::vector<quint32> rowBlock_, rowStart_; // per row: its block and where it starts in it
+    std::vector<quint32> ends_;                // per cell: where its text ends in its row's block
 };
 
 Snapshot snapshotOf(const Report& r, const Dataset& ds) {
-    Snapshot s;
+    const int columns = int(r.columns.size());
+    Snapshot s(columns);
     QList<int> fields;
     for (const ReportColumn& c : r.columns)
         fields << ds.fieldIndex(c.field);
     const int n = ds.isOpen() ? ds.recordCount() : 0;
-    s.rows.reserve(n);
+    QStringList texts;
     for (int row = 0; row < n; ++row) {
-        QStringList texts;
-        texts.reserve(r.columns.size());
-        for (int c = 0; c < r.columns.size(); ++c)
+        texts.clear();
+        for (int c = 0; c < columns; ++c)
             texts << (fields.at(c) < 0 ? QString()
                                        : reportText(ds.value(row, fields.at(c)), r.columns.at(c).format));
-        s.rows << texts;
+        s.addRow(texts);
     }
     const int sumIndex = r.sumField.isEmpty() ? -1 : ds.fieldIndex(r.sumField);
     for (int row = 0; row < n && sumIndex >= 0; ++row)
         if (const auto m = moneyOf(ds.value(row, sumIndex))) s.sum += *m;
-    for (int c = 0; c < r.columns.size(); ++c) {
+    for (int c = 0; c < columns; ++c) {
         printing::TextExtent e = printing::textExtentMm(r.columns.at(c).caption, r.cellPt, true);
-        for (const QStringList& row : std::as_const(s.rows)) {
-            if (row.at(c).isEmpty()) continue;
-            const printing::TextExtent v = printing::textExtentMm(row.at(c), r.cellPt, false);
+        for (int row = 0; row < n; ++row) {
+            const QStringView t = s.cell(row, c);
+            if (t.isEmpty()) continue;
+            const printing::TextExtent v = printing::textExtentMm(t, r.cellPt, false);
             e.whole = qMax(e.whole, v.whole);
             e.unbroken = qMax(e.unbroken, v.unbroken);
         }
@@ -188,50 +234,64 @@ Fit fitColumns(const Report& r, const Snapshot& snap, double printable) {
     return fit;
 }
 
-struct Geometry {
-    QSizeF page;
-    double left = 0; // table's left edge
-    QList<double> widths;
-    double tableWidth = 0;
-    double bodyBottom = 0;
+// Where a page starts: the first row on it and that row's first line (a row continued from the
+// page before), or the row count for a page that holds only the summary.
+struct PageStart {
+    int row = 0;
+    int line = 0;
 };
 
-class Builder {
+// A report laid out on one paper: the type and the columns fitted to it, and where each page
+// starts. Pages are laid out from there whenever one is asked for; nothing else is kept.
+class Layout {
 public:
-    Builder(const Report& r, const Snapshot& snap, QSizeF page) : r_(r), snap_(snap) {
-        g_.page = page;
-        const Fit fit = fitColumns(r, snap, g_.page.width() - 2 * kMargin);
+    Layout(const Report& r, std::shared_ptr<const Snapshot> snap, QSizeF page)
+        : r_(r), snap_(std::move(snap)) {
+        page_ = page;
+        const Fit fit = fitColumns(r, *snap_, page_.width() - 2 * kMargin);
         pt_ = fit.pt;
-        g_.widths = fit.widths;
-        for (double w : g_.widths)
-            g_.tableWidth += w;
-        g_.left = (g_.page.width() - g_.tableWidth) / 2;
-        g_.bodyBottom = g_.page.height() - kMargin - (r.pageNumbers ? kFooterHeight : 0);
+        widths_ = fit.widths;
+        for (double w : widths_)
+            tableWidth_ += w;
+        left_ = (page_.width() - tableWidth_) / 2;
+        bodyBottom_ = page_.height() - kMargin - (r.pageNumbers ? kFooterHeight : 0);
         pitch_ = printing::linePitchMm(pt_);
         QStringList captions;
         for (const ReportColumn& c : r_.columns)
             captions << c.caption;
         header_ = linesOf(captions, true);
         headerHeight_ = heightFor(header_);
+        // Where each page starts, from one pass over the rows that places nothing.
+        starts_ << PageStart{};
+        for (;;) {
+            const std::optional<PageStart> next = run(int(starts_.size()) - 1, starts_.last(), nullptr);
+            if (!next) break;
+            starts_ << *next;
+        }
     }
 
-    PageStore build() {
-        store_.title = r_.title;
-        newPage(true);
-        for (int row = 0; row < snap_.rows.size(); ++row)
-            detail(row);
-        if (!r_.sumField.isEmpty()) summary();
-        if (r_.pageNumbers) numberPages();
-        return std::move(store_);
+    int pageCount() const { return int(starts_.size()); }
+
+    Page page(int index) const {
+        Page p;
+        p.sizeMm = page_;
+        run(index, starts_.at(index), &p);
+        return p;
     }
 
 private:
     using Lines = QList<QStringList>; // per column
 
-    Page& page() { return store_.pages.last(); }
+    // What laying out one page keeps: where it is on the page and the items placed (none while
+    // only counting pages).
+    struct Run {
+        Page* out;
+        double y = kMargin;
+    };
 
-    PageItem& text(const QRectF& rect, const QString& t, const QStringList& lines, double pt, bool bold,
-                   Qt::Alignment align, const QString& role) {
+    PageItem* text(Run& run, const QRectF& rect, const QString& t, const QStringList& lines, double pt,
+                   bool bold, Qt::Alignment align, const QString& role) const {
+        if (!run.out) return nullptr;
         PageItem i;
         i.kind = PageItem::Kind::Text;
         i.rect = rect;
@@ -242,29 +302,35 @@ private:
         i.align = align;
         i.wrap = true;
         i.role = role;
-        page().items << std::move(i);
-        return page().items.last();
+        run.out->items << std::move(i);
+        return &run.out->items.last();
     }
-    void box(const QRectF& rect, const QString& role) {
+    void box(Run& run, const QRectF& rect, const QString& role) const {
+        if (!run.out) return;
         PageItem i;
         i.kind = PageItem::Kind::Box;
         i.rect = rect;
         i.role = role;
-        page().items << std::move(i);
+        run.out->items << std::move(i);
     }
-    // A boxed cell with its text inset, in the lines laid out for it.
-    PageItem& cell(const QRectF& rect, const QString& t, const QStringList& lines, bool bold,
-                   Qt::Alignment align, const QString& role) {
-        box(rect, role);
-        return text(rect.adjusted(kPadX, kPadY, -kPadX, -kPadY), t, t.isEmpty() ? QStringList() : lines, pt_,
-                    bold, align, role);
+    // A boxed cell with its text inset, in the lines laid out for it; the text item or null.
+    PageItem* cell(Run& run, const QRectF& rect, const QString& t, const QStringList& lines, bool bold,
+                   Qt::Alignment align, const QString& role, int row = -1, int column = -1) const {
+        box(run, rect, role);
+        PageItem* i = text(run, rect.adjusted(kPadX, kPadY, -kPadX, -kPadY), t,
+                           t.isEmpty() ? QStringList() : lines, pt_, bold, align, role);
+        if (i) {
+            i->row = row;
+            i->column = column;
+        }
+        return i;
     }
 
     Lines linesOf(const QStringList& texts, bool bold) const {
         Lines out;
         out.reserve(texts.size());
         for (int c = 0; c < texts.size(); ++c)
-            out << printing::breakLines(texts.at(c), pt_, bold, false, g_.widths.at(c) - 2 * kPadX);
+            out << printing::breakLines(texts.at(c), pt_, bold, false, widths_.at(c) - 2 * kPadX);
         return out;
     }
     static int lineCount(const Lines& lines) {
@@ -276,38 +342,56 @@ private:
     double heightFor(int lines) const { return qMax(r_.rowHeightMm, lines * pitch_ + 2 * kPadY + 0.4); }
     double heightFor(const Lines& lines) const { return heightFor(lineCount(lines)); }
 
-    void newPage(bool first) {
-        Page p;
-        p.sizeMm = g_.page;
-        store_.pages << p;
-        y_ = kMargin;
-        const double printable = g_.page.width() - 2 * kMargin;
-        if (first) {
+    // Lays out page `index` from `start` (items into run.out when it is set). Returns where the
+    // next page starts; none after the last page.
+    std::optional<PageStart> run(int index, PageStart start, Page* out) const {
+        Run run{out};
+        const double printable = page_.width() - 2 * kMargin;
+        if (index == 0) {
             if (!r_.title.isEmpty()) {
                 const QStringList lines = printing::breakLines(r_.title, kTitlePt, true, false, printable);
                 const double h = qMax(kTitleHeight, lines.size() * printing::linePitchMm(kTitlePt));
-                text(QRectF(kMargin, y_, printable, h), r_.title, lines, kTitlePt, true, Qt::AlignCenter,
-                     QStringLiteral("title"));
-                y_ += h + 1;
+                text(run, QRectF(kMargin, run.y, printable, h), r_.title, lines, kTitlePt, true,
+                     Qt::AlignCenter, QStringLiteral("title"));
+                run.y += h + 1;
             }
-            labels(printable);
+            labels(run, printable);
         }
-        columnHeader();
+        columnHeader(run);
+        const int rows = snap_->rowCount();
+        for (int row = start.row; row < rows; ++row) {
+            const int from = row == start.row ? start.line : 0;
+            if (const std::optional<int> next = detail(run, row, from)) {
+                if (out) numberPage(run, index);
+                return PageStart{row, *next};
+            }
+        }
+        if (!r_.sumField.isEmpty()) {
+            // The summary goes to the next page when this one is full.
+            const bool ownPage = index > 0 && start.row >= rows;
+            if (!ownPage && run.y + r_.rowHeightMm > bodyBottom_ + 0.01) {
+                if (out) numberPage(run, index);
+                return PageStart{rows, 0};
+            }
+            summary(run);
+        }
+        if (out) numberPage(run, index);
+        return std::nullopt;
     }
 
     // leftHeader and rightHeader on one line, aligned with the table's edges when it is wide
     // enough; one below the other when together they do not fit the paper.
-    void labels(double printable) {
+    void labels(Run& run, double printable) const {
         if (r_.leftHeader.isEmpty() && r_.rightHeader.isEmpty()) return;
         const double lw = printing::textWidthMm(r_.leftHeader, kLabelPt, false);
         const double rw = printing::textWidthMm(r_.rightHeader, kLabelPt, false);
         const double need = lw + rw + 4;
-        const QRectF wide(kMargin, y_, printable, kLabelHeight);
-        const QRectF band = g_.tableWidth >= need ? QRectF(g_.left, y_, g_.tableWidth, kLabelHeight) : wide;
+        const QRectF wide(kMargin, run.y, printable, kLabelHeight);
+        const QRectF band = tableWidth_ >= need ? QRectF(left_, run.y, tableWidth_, kLabelHeight) : wide;
         auto label = [&](const QString& t, QRectF rect, Qt::Alignment align, const QString& role) {
             const QStringList lines = printing::breakLines(t, kLabelPt, false, false, rect.width());
             rect.setHeight(qMax(kLabelHeight, lines.size() * printing::linePitchMm(kLabelPt)));
-            text(rect, t, lines, kLabelPt, false, align | Qt::AlignVCenter, role);
+            text(run, rect, t, lines, kLabelPt, false, align | Qt::AlignVCenter, role);
             return rect.height();
         };
         const QString left = QStringLiteral("leftHeader"), right = QStringLiteral("rightHeader");
@@ -315,142 +399,145 @@ private:
             double h = 0;
             if (!r_.leftHeader.isEmpty()) h = label(r_.leftHeader, band, Qt::AlignLeft, left);
             if (!r_.rightHeader.isEmpty()) h = qMax(h, label(r_.rightHeader, band, Qt::AlignRight, right));
-            y_ += h + 1;
+            run.y += h + 1;
         } else {
-            y_ += label(r_.leftHeader, wide, Qt::AlignLeft, left);
-            y_ += label(r_.rightHeader, wide.translated(0, y_ - wide.top()), Qt::AlignRight, right) + 1;
+            run.y += label(r_.leftHeader, wide, Qt::AlignLeft, left);
+            run.y += label(r_.rightHeader, wide.translated(0, run.y - wide.top()), Qt::AlignRight, right) + 1;
         }
     }
 
-    void columnHeader() {
-        double x = g_.left;
+    void columnHeader(Run& run) const {
+        double x = left_;
         for (int c = 0; c < r_.columns.size(); ++c) {
-            cell(QRectF(x, y_, g_.widths.at(c), headerHeight_), r_.columns.at(c).caption, header_.at(c), true,
-                 Qt::AlignCenter, QStringLiteral("header"))
-                .column = c;
-            x += g_.widths.at(c);
+            cell(run, QRectF(x, run.y, widths_.at(c), headerHeight_), r_.columns.at(c).caption, header_.at(c),
+                 true, Qt::AlignCenter, QStringLiteral("header"), -1, c);
+            x += widths_.at(c);
         }
-        y_ += headerHeight_;
+        run.y += headerHeight_;
     }
 
     // One part of a row: lines [from, to) of every cell, in boxes of height h.
-    void place(int row, const QStringList& texts, const Lines& lines, int from, int to, double h) {
-        const bool whole = from == 0 && to >= lineCount(lines);
-        double x = g_.left;
-        for (int c = 0; c < texts.size(); ++c) {
-            const QStringList part = whole ? lines.at(c) : lines.at(c).mid(from, to - from);
-            const QString t = whole ? texts.at(c) : part.join(QLatin1Char('\n'));
-            PageItem& i = cell(QRectF(x, y_, g_.widths.at(c), h), t, part, false, r_.columns.at(c).align,
-                               QStringLiteral("detail"));
-            i.row = row;
-            i.column = c;
-            x += g_.widths.at(c);
+    void place(Run& run, int row, const QStringList& texts, const Lines& lines, int from, int to,
+               double h) const {
+        if (run.out) {
+            const bool whole = from == 0 && to >= lineCount(lines);
+            double x = left_;
+            for (int c = 0; c < texts.size(); ++c) {
+                const QStringList part = whole ? lines.at(c) : lines.at(c).mid(from, to - from);
+                const QString t = whole ? texts.at(c) : part.join(QLatin1Char('\n'));
+                cell(run, QRectF(x, run.y, widths_.at(c), h), t, part, false, r_.columns.at(c).align,
+                     QStringLiteral("detail"), row, c);
+                x += widths_.at(c);
+            }
         }
-        y_ += h;
+        run.y += h;
     }
 
-    // A row grows to hold its whole text. One that does not fit what is left of the page goes to
-    // the next page; one taller than a whole page starts here and continues on the next pages.
-    void detail(int row) {
-        const QStringList& texts = snap_.rows.at(row);
+    // Lines [from, …) of a row. A row grows to hold its whole text; one that does not fit what is
+    // left of the page goes to the next page, and one taller than a whole page starts here and
+    // continues on the next pages. Returns the line the next page starts the row with, or none
+    // when the row is done.
+    std::optional<int> detail(Run& run, int row, int from) const {
+        const QStringList texts = snap_->row(row);
         const Lines lines = linesOf(texts, false);
         const int n = lineCount(lines);
-        const double h = heightFor(n);
         const double eps = 0.01;
-        if (y_ + h <= g_.bodyBottom + eps) return place(row, texts, lines, 0, n, h);
         const double freshTop = kMargin + headerHeight_;
-        if (freshTop + h <= g_.bodyBottom + eps) {
-            newPage(false);
-            return place(row, texts, lines, 0, n, h);
-        }
-        int from = 0;
-        while (from < n) {
-            const double room = g_.bodyBottom - y_;
-            const int fit = int(std::floor((room - 2 * kPadY - 0.4 + eps) / pitch_));
-            if (fit < 1) {
-                newPage(false);
-                continue;
+        if (from == 0) {
+            const double h = heightFor(n);
+            if (run.y + h <= bodyBottom_ + eps) {
+                place(run, row, texts, lines, 0, n, h);
+                return std::nullopt;
             }
-            if (from + fit >= n) return place(row, texts, lines, from, n, heightFor(n - from));
-            place(row, texts, lines, from, from + fit, room);
-            from += fit;
-            newPage(false);
+            // It fits a page of its own: it starts the next one (unless this page has just begun).
+            if (freshTop + h <= bodyBottom_ + eps && run.y > freshTop + eps) return 0;
         }
+        const double room = bodyBottom_ - run.y;
+        const int fit = int(std::floor((room - 2 * kPadY - 0.4 + eps) / pitch_));
+        if (fit < 1) return from;
+        if (from + fit >= n) {
+            place(run, row, texts, lines, from, n, heightFor(n - from));
+            return std::nullopt;
+        }
+        place(run, row, texts, lines, from, from + fit, room);
+        return from + fit;
     }
 
     // The caption, then the sum in a cell as wide as its figure, its right edge on its column's.
-    void summary() {
+    void summary(Run& run) const {
         const QString role = QStringLiteral("summary");
         const double h = r_.rowHeightMm;
-        if (y_ + h > g_.bodyBottom + 0.01) newPage(false);
         int col = -1;
         for (int c = 0; c < r_.columns.size(); ++c)
             if (r_.columns.at(c).field == r_.sumField) col = c;
 
         auto span = [&](int from, int to) { // columns [from, to)
-            double x = g_.left;
+            double x = left_;
             for (int c = 0; c < from; ++c)
-                x += g_.widths.at(c);
+                x += widths_.at(c);
             double w = 0;
             for (int c = from; c < to; ++c)
-                w += g_.widths.at(c);
-            return QRectF(x, y_, w, h);
+                w += widths_.at(c);
+            return QRectF(x, run.y, w, h);
         };
-        const QString sum = snap_.sum.toString();
+        const QString sum = snap_->sum.toString();
         const int count = int(r_.columns.size());
         const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
         if (col > 0) {
             const QRectF column = span(col, col + 1);
             const double figure = printing::textWidthMm(sum, pt_, true) + 2 * kPadX + kSlack;
-            const double left = qMax(g_.left, column.right() - qMax(column.width(), figure));
-            const QRectF sumCell(left, y_, column.right() - left, h);
-            cell(QRectF(g_.left, y_, left - g_.left, h), r_.summaryCaption, {r_.summaryCaption}, true,
+            const double left = qMax(left_, column.right() - qMax(column.width(), figure));
+            const QRectF sumCell(left, run.y, column.right() - left, h);
+            cell(run, QRectF(left_, run.y, left - left_, h), r_.summaryCaption, {r_.summaryCaption}, true,
                  Qt::AlignCenter, role);
-            cell(sumCell, sum, {sum}, true, right, role).column = col;
-            if (col + 1 < count) box(span(col + 1, count), role);
+            cell(run, sumCell, sum, {sum}, true, right, role, -1, col);
+            if (col + 1 < count) box(run, span(col + 1, count), role);
         } else {
             // The sum is the first column or not shown in the table: caption and sum share one line.
-            const QRectF whole = count > 0 ? span(0, count) : QRectF(g_.left, y_, 60, h);
-            box(whole, role);
+            const QRectF whole = count > 0 ? span(0, count) : QRectF(left_, run.y, 60, h);
+            box(run, whole, role);
             const QRectF inner = whole.adjusted(kPadX, kPadY, -kPadX, -kPadY);
             if (!r_.summaryCaption.isEmpty())
-                text(inner, r_.summaryCaption, {r_.summaryCaption}, pt_, true,
+                text(run, inner, r_.summaryCaption, {r_.summaryCaption}, pt_, true,
                      Qt::AlignLeft | Qt::AlignVCenter, role);
-            text(inner, sum, {sum}, pt_, true, right, role).column = col;
+            if (PageItem* i = text(run, inner, sum, {sum}, pt_, true, right, role)) i->column = col;
         }
-        y_ += h;
+        run.y += h;
     }
 
-    void numberPages() {
-        const int total = store_.pageCount();
-        for (int i = 0; i < total; ++i) {
-            Page& p = store_.pages[i];
-            PageItem item;
-            item.kind = PageItem::Kind::Text;
-            item.rect = QRectF(kMargin, p.sizeMm.height() - kMargin - kFooterHeight + 1,
-                               p.sizeMm.width() - 2 * kMargin, kFooterHeight - 1);
-            item.text = QStringLiteral("第 %1 页 / 共 %2 页").arg(i + 1).arg(total);
-            item.lines = QStringList{item.text};
-            item.fontPt = kLabelPt;
-            item.align = Qt::AlignCenter;
-            item.role = QStringLiteral("page");
-            p.items << item;
-        }
+    void numberPage(Run& run, int index) const {
+        if (!r_.pageNumbers || !run.out) return;
+        PageItem item;
+        item.kind = PageItem::Kind::Text;
+        item.rect = QRectF(kMargin, page_.height() - kMargin - kFooterHeight + 1, page_.width() - 2 * kMargin,
+                           kFooterHeight - 1);
+        item.text = QStringLiteral("第 %1 页 / 共 %2 页").arg(index + 1).arg(pageCount());
+        item.lines = QStringList{item.text};
+        item.fontPt = kLabelPt;
+        item.align = Qt::AlignCenter;
+        item.role = QStringLiteral("page");
+        run.out->items << item;
     }
 
-    const Report& r_;
-    const Snapshot& snap_;
-    Geometry g_;
+    const Report r_;
+    const std::shared_ptr<const Snapshot> snap_;
+    QSizeF page_;
     double pt_ = 10; // the type of the header, the lines and the summary
+    QList<double> widths_;
+    double tableWidth_ = 0;
+    double left_ = 0; // the table's left edge
+    double bodyBottom_ = 0;
     double pitch_ = 0;
     Lines header_;
     double headerHeight_ = 0;
-    PageStore store_;
-    double y_ = 0;
+    QList<PageStart> starts_;
 };
 
 PageStore layoutOn(const Report& r, const std::shared_ptr<const Snapshot>& snap, QSizeF page) {
-    PageStore s = Builder(r, *snap, page).build();
+    auto layout = std::make_shared<const Layout>(r, snap, page);
+    PageStore s;
+    s.title = r.title;
+    s.pages = PageList(layout->pageCount(), [layout](int i) { return layout->page(i); });
     s.relayout = [r, snap](const QSizeF& size) { return layoutOn(r, snap, size); };
     return s;
 }

@@ -3,6 +3,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
+#include <QRawFont>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -28,19 +29,24 @@ QPaintDevice& measureDevice() {
 }
 
 // A font with the advance of every character it has set, measured once (in measuring pixels).
-// Text is measured as the sum of its characters' advances: these fonts set Chinese on a fixed
-// em and do not kern it, so the sum is what the painter draws, to a hair.
+// Text is measured as the sum of its characters' advances, read from the font's design (no glyph
+// is rendered for it): the painter sets these fonts' glyphs one advance after the other, so the
+// sum is what it draws. A character the font lacks is measured as the fallback font sets it.
 struct Measure {
     QFont font;
     QFontMetricsF metrics;
+    QRawFont raw;
     std::vector<float> bmp; // -1: not measured yet
     QHash<char32_t, double> astral;
-    explicit Measure(const QFont& f) : font(f), metrics(f, &measureDevice()), bmp(0x10000, -1.f) {}
+    explicit Measure(const QFont& f)
+        : font(f), metrics(f, &measureDevice()), raw(QRawFont::fromFont(f)), bmp(0x10000, -1.f) {
+        if (raw.isValid()) raw.setPixelSize(f.pointSizeF() * kMeasureDpi / 72);
+    }
 
     double advance(char32_t c) {
         if (c < 0x10000) {
             float& a = bmp[c];
-            if (a < 0) a = float(metrics.horizontalAdvance(QChar(char16_t(c))));
+            if (a < 0) a = float(designAdvance(char16_t(c)));
             return a;
         }
         auto it = astral.constFind(c);
@@ -49,6 +55,17 @@ struct Measure {
         const double a = metrics.horizontalAdvance(QString::fromUcs4(one, 1));
         astral.insert(c, a);
         return a;
+    }
+    double designAdvance(char16_t c) {
+        const QChar ch(c);
+        quint32 glyph = 0;
+        int n = 1;
+        if (raw.isValid() && !ch.isSurrogate() && raw.glyphIndexesForChars(&ch, 1, &glyph, &n) &&
+            glyph != 0) {
+            QPointF a;
+            if (raw.advancesForGlyphIndexes(&glyph, &a, 1, QRawFont::UseDesignMetrics)) return a.x();
+        }
+        return metrics.horizontalAdvance(ch);
     }
     double width(QStringView s) {
         double w = 0;
@@ -93,7 +110,7 @@ bool opening(char16_t c) {
     static const QString set = QStringLiteral("（「『【《〈“‘([{");
     return set.contains(QChar(c));
 }
-bool breakBefore(const QString& s, int i) {
+bool breakBefore(QStringView s, qsizetype i) {
     const char16_t prev = s.at(i - 1).unicode(), cur = s.at(i).unicode();
     if (QChar::isLowSurrogate(cur) || cur == u' ') return false;
     if (prev == u' ') return true;
@@ -185,7 +202,7 @@ QStringList breakLines(const QString& text, double pt, bool bold, bool serif, do
     return out;
 }
 
-TextExtent textExtentMm(const QString& text, double pt, bool bold, bool serif) {
+TextExtent textExtentMm(QStringView text, double pt, bool bold, bool serif) {
     Measure& m = measure(pt, bold, serif);
     TextExtent e;
     double line = 0, piece = 0;

@@ -28,7 +28,7 @@ struct TextExtent {
     double whole = 0;
     double unbroken = 0;
 };
-TextExtent textExtentMm(const QString& text, double pt, bool bold, bool serif = false);
+TextExtent textExtentMm(QStringView text, double pt, bool bold, bool serif = false);
 // Height in mm that a text takes when wrapped into widthMm (at least one line).
 double textHeightMm(const QString& text, double pt, bool bold, double widthMm);
 
