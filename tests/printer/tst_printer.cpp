@@ -102,6 +102,8 @@ public:
             QTest::qWait(50);
         if (!QFileInfo::exists(socket_))
             return QStringLiteral("cupsd did not open its socket:\n") + errorLog();
+        // The printer takes PostScript. Made by pdftocairo (not the default renderer) it keeps the
+        // names of Latin letters and digits, so that the figures of cups-pdf's file can be read.
         if (!run(lpadmin,
                  {"-p", kQueue, "-v", "cups-pdf:/", "-P", ppd, "-o", "pdftops-renderer-default=pdftocairo",
                   "-E"},
@@ -366,7 +368,9 @@ private slots:
         const double d = difference(receiptFile, 1, receipt->pages.first());
         QVERIFY2(d < 0.05, qPrintable(QStringLiteral("receipt: %1 of the ink differs").arg(d)));
 
-        // The figures read back as printed: every row's date, amount and number, and the sum.
+        // The figures read back as printed: every row's date, amount and number, and the sum. (The
+        // Chinese is checked by its ink above: through PostScript a reader may name an ideograph
+        // by its radical.)
         const QString text = run(tool("pdftotext"), {"-layout", reportFile, "-"}).value_or(QString());
         for (int i = 1; i <= 60; ++i) {
             const QString line = QStringLiteral("%1.05 No.%2").arg(i).arg(202400000 + i);
