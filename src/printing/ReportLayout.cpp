@@ -128,9 +128,8 @@ constexpr double kSlack = 0.05;    // mm a cell is given beyond its text, agains
 // summing to total; when even hi sums to less, the designed proportions beyond hi.
 QList<double> share(QList<double> designed, const QList<double>& lo, const QList<double>& hi, double total) {
     const int n = int(designed.size());
-    double designedSum = 0;
     for (double& d : designed)
-        designedSum += (d = qMax(d, 0.001));
+        d = qMax(d, 0.001);
     double hiSum = 0;
     for (double h : hi)
         hiSum += h;
@@ -453,8 +452,11 @@ private:
             if (freshTop + h <= bodyBottom_ + eps && run.y > freshTop + eps) return 0;
         }
         const double room = bodyBottom_ - run.y;
-        const int fit = int(std::floor((room - 2 * kPadY - 0.4 + eps) / pitch_));
-        if (fit < 1) return from;
+        int fit = int(std::floor((room - 2 * kPadY - 0.4 + eps) / pitch_));
+        if (fit < 1) {
+            if (run.y > freshTop + eps) return from;
+            fit = 1; // not even one line fits a fresh page (a header taller than the paper): it overflows
+        }
         if (from + fit >= n) {
             place(run, row, texts, lines, from, n, heightFor(n - from));
             return std::nullopt;
