@@ -3,6 +3,7 @@
 #include "daily/ReminderSettings.h"
 #include "daily/Reminders.h"
 #include "ui/DatasetModel.h"
+#include "ui/EntryKit.h"
 #include "ui/Guard.h"
 #include "ui/ListGrid.h"
 
@@ -133,6 +134,7 @@ TmrtxForm::TmrtxForm(AppContext& ctx, TtxszForm& settings, QWidget* parent)
     body->addWidget(Image1);
     body->addLayout(right, 1);
     resize(680, 400);
+    entry::installFocusOrder(this);
 }
 
 bool TmrtxForm::compute(qint64 birthdayDays, qint64 workDays) {

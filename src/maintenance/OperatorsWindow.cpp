@@ -2,6 +2,7 @@
 
 #include "maintenance/NewOperatorWindow.h"
 #include "maintenance/Operators.h"
+#include "ui/EntryKit.h"
 #include "ui/Guard.h"
 #include "ui/ListGrid.h"
 
@@ -58,6 +59,7 @@ TczszForm::TczszForm(AppContext& ctx, TgzrysingleForm& single, QWidget* parent)
     layout->addWidget(DBGrid2, 1);
     DBGrid1->setMinimumWidth(180);
     resize(720, 520);
+    entry::installFocusOrder(this);
 
     connect(DBGrid1, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& i) { DBGrid1CellClick(i.row()); });

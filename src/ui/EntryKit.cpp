@@ -6,17 +6,24 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QSet>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
+#include <algorithm>
 
 namespace entry {
 namespace {
@@ -96,9 +103,115 @@ bool isInput(QWidget* w) {
            qobject_cast<QRadioButton*>(w);
 }
 
+// The controls below a widget in reading order (see installFocusOrder). A control is what Tab
+// stops at; what lies inside one (a pick list's line, a spin box's text) belongs to it.
+class ReadingOrder {
+public:
+    QList<QWidget*> of(QWidget* window) {
+        if (window->layout()) layout(window->layout());
+        rest(window);
+        return out_;
+    }
+
+private:
+    static bool isControl(const QWidget* w) { return (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy(); }
+
+    void widget(QWidget* w) {
+        if (!w || w->isWindow() || seen_.contains(w)) return;
+        seen_.insert(w);
+        if (isControl(w)) {
+            out_ << w;
+            return;
+        }
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+            widget(tabs->tabBar());
+            for (int i = 0; i < tabs->count(); ++i)
+                widget(tabs->widget(i));
+        } else if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            widget(area->widget());
+        } else if (w->layout()) {
+            layout(w->layout());
+        }
+        rest(w);
+    }
+
+    void layout(QLayout* l) {
+        struct Placed {
+            int row, column;
+            QLayoutItem* item;
+        };
+        QList<Placed> items;
+        auto* grid = qobject_cast<QGridLayout*>(l);
+        auto* form = qobject_cast<QFormLayout*>(l);
+        auto* box = qobject_cast<QBoxLayout*>(l);
+        const bool backwards = box && (box->direction() == QBoxLayout::RightToLeft ||
+                                       box->direction() == QBoxLayout::BottomToTop);
+        for (int i = 0; i < l->count(); ++i) {
+            int row = i, column = 0, rowSpan = 1, columnSpan = 1;
+            if (grid) {
+                grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+            } else if (form) {
+                QFormLayout::ItemRole role;
+                form->getItemPosition(i, &row, &role);
+                column = role == QFormLayout::LabelRole ? 0 : 1;
+            } else if (backwards) {
+                row = l->count() - 1 - i;
+            }
+            items.append({row, column, l->itemAt(i)});
+        }
+        std::stable_sort(items.begin(), items.end(), [](const Placed& a, const Placed& b) {
+            return a.row != b.row ? a.row < b.row : a.column < b.column;
+        });
+        for (const Placed& p : items) {
+            if (QWidget* w = p.item->widget())
+                widget(w);
+            else if (QLayout* inner = p.item->layout())
+                layout(inner);
+        }
+    }
+
+    // Children that no layout places, by where they stand.
+    void rest(QWidget* parent) {
+        QList<QWidget*> left;
+        for (QWidget* c : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!c->isWindow() && !seen_.contains(c)) left << c;
+        std::stable_sort(left.begin(), left.end(), [](QWidget* a, QWidget* b) {
+            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+        });
+        for (QWidget* c : left)
+            widget(c);
+    }
+
+    QList<QWidget*> out_;
+    QSet<QWidget*> seen_;
+};
+
+class FocusOrder : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show && o == parent()) orderFocus(static_cast<QWidget*>(o));
+        return false;
+    }
+};
+
 } // namespace
 
+void orderFocus(QWidget* window) {
+    const QList<QWidget*> order = ReadingOrder().of(window);
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void installFocusOrder(QWidget* window) {
+    constexpr const char* kOrdered = "entryFocusOrder";
+    if (window->property(kOrdered).toBool()) return;
+    window->setProperty(kOrdered, true);
+    window->installEventFilter(new FocusOrder(window));
+}
+
 void installEnterAsTab(QWidget* window) {
+    installFocusOrder(window);
     auto* f = new EnterAsTab(window);
     for (QWidget* w : window->findChildren<QWidget*>())
         if (isInput(w) && !qobject_cast<QLineEdit*>(w->parentWidget())) w->installEventFilter(f);

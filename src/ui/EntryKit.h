@@ -16,9 +16,16 @@ class QToolButton;
 namespace entry {
 
 // Entry-window behaviour for every input below window: Enter moves to the next field (except in
-// multi-line fields), and the focused field is shown aqua with blue text.
+// multi-line fields), and the focused field is shown aqua with blue text. Enter and Tab follow the
+// order in which the window is read (installFocusOrder).
 void installEnterAsTab(QWidget* window);
 void installHighlight(QWidget* window);
+// Tab and Enter go through the controls of window in the order the operator reads them: its
+// layouts from the top, a grid row by row and each row from the left, a panel beside the fields
+// before or after them as it stands, pages in turn. Made again at every showing, so that the
+// order of creation never matters.
+void installFocusOrder(QWidget* window);
+void orderFocus(QWidget* window);
 inline void install(QWidget* window) {
     installEnterAsTab(window);
     installHighlight(window);

@@ -78,6 +78,8 @@ ListGrid::ListGrid(Dataset& ds, QWidget* parent)
     setModel(model_);
     applyListGridLook(this);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the grid: its cells are read, never typed in.
+    setTabKeyNavigation(false);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& cur) {
         if (cur.isValid() && cur.row() != ds_.recNo()) ds_.moveTo(cur.row());
     });

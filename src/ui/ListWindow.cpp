@@ -1,6 +1,7 @@
 #include "ui/ListWindow.h"
 
 #include "core/Dates.h"
+#include "ui/EntryKit.h"
 #include "ui/EntryWindow.h"
 #include "ui/Export.h"
 #include "ui/FilterBar.h"
@@ -26,6 +27,7 @@ ListWindow::ListWindow(AppContext& ctx, Dataset& ds, QWidget* parent)
     body_->addWidget(toolBar_);
     body_->addWidget(DBGrid1, 1);
     wireGrid(DBGrid1);
+    entry::installFocusOrder(this);
     resize(900, 560);
 }
 
