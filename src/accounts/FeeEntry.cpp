@@ -170,8 +170,7 @@ void TyesfsForm::ComboBox1Change() {
 }
 
 void TyesfsForm::SpeedButton1Click() {
-    // The pick list stays as it is: new standards appear at the next "收费" of the list.
-    if (openStandards_) openStandards_();
+    openSetting(ComboBox1, picklists::feeStandards, openStandards_);
 }
 
 void TyesfsForm::BitBtn1Click() {

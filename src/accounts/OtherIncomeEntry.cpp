@@ -93,8 +93,9 @@ void TqtszsForm::ComboBox1Change() {
 }
 
 void TqtszsForm::SpeedButton1Click() {
-    // The pick list keeps the items it got when the window was prepared.
-    if (items_.prepareAdd()) ctx_.modal.exec(items_);
+    openSetting(ComboBox1, picklists::incomeItems, [this] {
+        if (items_.prepareAdd()) ctx_.modal.exec(items_);
+    });
 }
 
 void TqtszsForm::BitBtn1Click() {

@@ -69,10 +69,8 @@ TjggzsForm::TjggzsForm(AppContext& ctx, QWidget* parent)
     connect(TreeView1, &PickTree::memberChosen, this,
             [this](const QString&, const QString& member) { TreeView1MemberChosen(member); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TjggzsForm::ComboBox1Change);
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] {
-        // The pick list keeps the names it got when the window was prepared.
-        if (openStandards) openStandards();
-    });
+    connect(SpeedButton1, &QToolButton::clicked, this,
+            [this] { openSetting(ComboBox1, picklists::salaryStandards, openStandards); });
     connect(BitBtn1, &QPushButton::clicked, this, &TjggzsForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
     finishFields();

@@ -182,8 +182,7 @@ bool TjgzlForm::prepareEdit(const Dataset& row) {
 }
 
 void TjgzlForm::SpeedButton1Click() {
-    // The picker keeps the names it got when the editor was opened.
-    standards_.ShowKind(3);
+    openSetting(ComboBox5, picklists::salaryStandards, [this] { standards_.ShowKind(3); });
 }
 
 void TjgzlForm::BitBtn1Click() {

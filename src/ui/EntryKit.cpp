@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -252,6 +253,14 @@ void selectStored(QComboBox* box, const QString& text) {
         box->setItemData(i, QStringLiteral("已不在列表中的原有内容"), Qt::ToolTipRole);
     }
     box->setCurrentIndex(i);
+}
+
+void refill(QComboBox* box, const QStringList& entries) {
+    const QString shown = box->currentText();
+    const QSignalBlocker quiet(box);
+    box->clear();
+    box->addItems(entries);
+    selectStored(box, shown);
 }
 
 QComboBox* pickList(QWidget* parent, const char* name, const QStringList& entries) {

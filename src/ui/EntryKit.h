@@ -60,6 +60,9 @@ bool checkRequiredDate(Messages& messages, DateEdit* edit, const QString& captio
 // entry of its own (until the next call), so that a stored value is kept unless another is
 // picked; an empty text selects nothing.
 void selectStored(QComboBox* box, const QString& text);
+// Fills a pick list again with entries, what it showed still chosen (an entry no longer among
+// them is kept as in selectStored); no selection change is signalled.
+void refill(QComboBox* box, const QStringList& entries);
 
 // The longest text a box of the window takes: a one-line box 100 characters unless set
 // otherwise, a multi-line box 4000.

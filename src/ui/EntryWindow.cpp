@@ -158,6 +158,15 @@ bool EntryWindow::refillPickList(QComboBox* box, const std::function<QStringList
     });
 }
 
+void EntryWindow::openSetting(QComboBox* box, const std::function<QStringList(DMForm&)>& names,
+                              const std::function<void()>& open) {
+    if (open) open();
+    guarded(ctx_.messages, [&] {
+        const QStringList entries = names(ctx_.dm);
+        entry::refill(box, entries);
+    });
+}
+
 void EntryWindow::showBeginnings() {
     for (QLineEdit* e : findChildren<QLineEdit*>())
         e->setCursorPosition(0);

@@ -88,6 +88,11 @@ protected:
     // shows: nothing selected, no selection change signalled. An engine refusal is shown and gives
     // false (the window then does not show).
     bool refillPickList(QComboBox* box, const std::function<QStringList(DMForm&)>& names);
+    // What the "…" beside a pick list does: open shows the register behind it (modally), and once
+    // it is closed the list is filled again from names, with what it showed still chosen (no
+    // selection change is signalled, so amounts taken from it stay as the operator left them).
+    void openSetting(QComboBox* box, const std::function<QStringList(DMForm&)>& names,
+                     const std::function<void()>& open);
 
     // Every one-line box shows the beginning of its text (a long address its first words, not its
     // last), as after a filling from a record.

@@ -366,7 +366,7 @@ private slots:
             QCOMPARE(e.SpeedButton1->toolTip(), QStringLiteral("收费标准设置"));
             d.t.insert("收费标准", {{"标准名称", "新标准"}});
             e.SpeedButton1->click();
-            QCOMPARE(e.ComboBox1->count(), 2); // not refilled until the next opening
+            QCOMPARE(e.ComboBox1->count(), 3); // the new standard is there when the register closes
         });
         QCOMPARE(opened, 1);
     }

@@ -39,8 +39,8 @@ void book(TestApp& t, TqtszjlForm& list, const char* item, const char* amount) {
 class OtherIncomeTest : public QObject {
     Q_OBJECT
 private slots:
-    // Items are added and deleted in the settings window; one added there reaches the entry's pick
-    // list only when the entry is opened again. Esc asks the delete question.
+    // Items are added and deleted in the settings window; the entry's pick list follows when the
+    // settings window closes. Esc asks the delete question.
     void itemSettings() {
         TestApp t;
         t.insert("收支项目", {{"收支项目", "捐赠"}, {"类型", "收入"}});
@@ -84,7 +84,7 @@ private slots:
             });
             e.SpeedButton1->click();
             QVERIFY(!t.dm.ADODS_szxm.isOpen());
-            QCOMPARE(entries(e.ComboBox1), QStringList{"捐赠"});
+            QCOMPARE(entries(e.ComboBox1), QStringList{"房租"});
             e.BitBtn2->click();
         });
         press(*w.qtszjl, "SpeedButton1");

@@ -3,7 +3,9 @@
 
 #include "app/InputMethod.h"
 #include "app/Modules.h"
+#include "ui/CurrencyEdit.h"
 #include "ui/DateEdit.h"
+#include "ui/EntryWindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -185,6 +187,92 @@ private slots:
         QCOMPARE(inputmethod::preferredInputMethod(modules->children().yeda->Edit1),
                  QStringLiteral("pinyin"));
         QVERIFY(t.messages.log.isEmpty());
+    }
+
+    // A standard, item, class or introducer made through the "…" beside a pick list is in the list
+    // when the register closes, and what the list showed is still chosen.
+    void settingButtonRefillsItsPickList_data() {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
+        QTest::newRow("fee desk") << "fees"
+                                  << "SpeedButton1"
+                                  << "ComboBox1"
+                                  << "收费标准"
+                                  << "标准名称";
+        QTest::newRow("salary desk") << "salaries"
+                                     << "SpeedButton1"
+                                     << "ComboBox1"
+                                     << "工资标准"
+                                     << "标准名称";
+        QTest::newRow("staff") << "staff"
+                               << "SpeedButton1"
+                               << "ComboBox5"
+                               << "工资标准"
+                               << "标准名称";
+        QTest::newRow("other income") << "other"
+                                      << "SpeedButton1"
+                                      << "ComboBox1"
+                                      << "收支项目"
+                                      << "收支项目";
+        QTest::newRow("child's class") << "child"
+                                       << "SpeedButton1"
+                                       << "ComboBox3"
+                                       << "班级"
+                                       << "班级名称";
+        QTest::newRow("child's introducer") << "child"
+                                            << "SpeedButton2"
+                                            << "ComboBox4"
+                                            << "介绍人"
+                                            << "姓名";
+        QTest::newRow("child's standard") << "child"
+                                          << "SpeedButton3"
+                                          << "ComboBox5"
+                                          << "收费标准"
+                                          << "标准名称";
+    }
+    void settingButtonRefillsItsPickList() {
+        QFETCH(QString, window);
+        QFETCH(QString, button);
+        QFETCH(QString, box);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        for (const char* name : {"甲", "乙"})
+            a.t.insert(table, {{column, QString::fromUtf8(name)}});
+        EntryWindow* w = modules->children().yedas.get();
+        if (window == "fees") w = modules->fees().yesfs.get();
+        if (window == "salaries") w = modules->salaries().jggzs.get();
+        if (window == "staff") w = modules->registers().jgzl.get();
+        if (window == "other") w = modules->otherIncome().qtszs.get();
+        QVERIFY(w->prepareAdd());
+        auto* list = w->findChild<QComboBox*>(box);
+        list->setCurrentIndex(list->findText("乙"));
+        // An amount the operator changed after choosing the standard stays as it is.
+        auto* firstAmount = w->findChild<CurrencyEdit*>("CurrencyEdit1");
+        if (window == "fees") firstAmount->setText("5.00");
+        QStringList seenInRegister;
+        a.t.modal.then([&](QDialog& d) {
+            seenInRegister << d.objectName();
+            a.t.insert(table, {{column, "新的"}});
+            d.reject();
+        });
+        a.t.modal.then([&](QDialog& d) { // the other income items' editor opens on the list of items
+            seenInRegister << d.objectName();
+            d.reject();
+        });
+        w->findChild<QAbstractButton*>(button)->click();
+        QCOMPARE(seenInRegister.size(), 1);
+        QStringList entries;
+        for (int i = 0; i < list->count(); ++i)
+            entries << list->itemText(i);
+        QCOMPARE(entries, (QStringList{"甲", "乙", "新的"}));
+        QCOMPARE(list->currentText(), QStringLiteral("乙"));
+        if (window == "fees") QCOMPARE(firstAmount->text(), QStringLiteral("5.00"));
+        QVERIFY(a.t.messages.log.isEmpty());
     }
 
     // Screen readers and automation find every input by the caption the operator reads.

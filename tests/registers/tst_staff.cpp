@@ -286,7 +286,7 @@ private slots:
         QCOMPARE(t.modal.shown, (QStringList{"TjgzlForm", "TjbszForm", "TgzbzForm"}));
         QCOMPARE(t.count("工资标准"), 2);
         QCOMPARE(before, 1);
-        QCOMPARE(after, 1);                // the picker keeps the names it had
+        QCOMPARE(after, 2);                // the new standard is there when the register closes
         QVERIFY(t.dm.ADODS_jsda.isOpen()); // the staff list is left as it was
     }
 
