@@ -194,8 +194,10 @@ void TyesfsForm::BitBtn1Click() {
     const std::optional<PageStore> page = receipts::prepare(ctx_.messages, receipt());
     if (!page) return;
     if (!save(ctx_.dm.ADODS_yestf, [&] { fees::book(ctx_.dm, b); })) return;
-    ctx_.preview.preview(*page);
-    ctx_.messages.success(QStringLiteral("已成功录入 ") + b.name.trimmed() + QStringLiteral(" 幼儿收退费！"));
+    // The receipt comes first, in front; the note that the booking is in follows its closing.
+    ctx_.preview.previewThen(*page, [&messages = ctx_.messages,
+                                     done = QStringLiteral("已成功录入 ") + b.name.trimmed() +
+                                            QStringLiteral(" 幼儿收退费！")] { messages.success(done); });
     // Ready for the next child: date, standard, amounts and remark stay.
     Edit1->clear();
     Edit2->clear();

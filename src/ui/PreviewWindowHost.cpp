@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -38,8 +39,13 @@ void WindowPreviewHost::previewThen(const PageStore& pages, std::function<void()
     auto* window = new TKeltPreview(pages, services, owner);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (owner) new ClosesWithOwner(owner, window);
+    // What follows comes once the window is gone from the screen, not over it while it closes.
     if (afterClosed)
-        QObject::connect(window, &TKeltPreview::closed, window, [afterClosed] { afterClosed(); });
+        QObject::connect(window, &TKeltPreview::closed, qApp,
+                         [afterClosed] { QTimer::singleShot(0, qApp, afterClosed); });
     window->open();
+    // In front of the window that asked for it, and the one the keys go to.
+    window->raise();
+    window->activateWindow();
     if (onShown) onShown(*window);
 }

@@ -131,10 +131,11 @@ private slots:
         QVERIFY(d.t.messages.log.isEmpty());
     }
 
-    // 1200.00 of items less 200.00 refunded: 1000.00 booked and printed as 壹仟元整; then the next
-    // child takes the same amounts.
+    // 1200.00 of items less 200.00 refunded: 1000.00 booked and printed as 壹仟元整, the note that it
+    // is in once the receipt is closed; then the next child takes the same amounts.
     void bookingPrintsItsReceiptAndWaitsForTheNext() {
         Desk d;
+        d.t.preview.holdOpen = true;
         QList<PageStore> receipts;
         d.atDesk([&](TyesfsForm& e) {
             // The second 王明, in 小班: the class is the clicked node's, the number the first row's.
@@ -150,6 +151,9 @@ private slots:
             QCOMPARE(box(e, 12)->text(), QStringLiteral("1000.00"));
             e.BitBtn1->click();
             QVERIFY(e.isVisible()); // the desk stays for the next child
+            QCOMPARE(d.t.preview.captured.size(), 1);
+            QVERIFY(d.t.messages.log.isEmpty());
+            d.t.preview.closeAll();
 
             QCOMPARE(d.t.messages.log.size(), 1);
             QCOMPARE(d.t.messages.log[0].kind, QStringLiteral("info"));

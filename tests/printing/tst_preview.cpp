@@ -330,7 +330,7 @@ private slots:
                 w.BitBtn1->click();
             else
                 w.windowHandle()->close();
-            QCOMPARE(closedRuns, round + 1);
+            QTRY_COMPARE(closedRuns, round + 1);
             QTRY_VERIFY(windows.last().isNull());
         }
     }
