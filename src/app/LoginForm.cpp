@@ -140,16 +140,28 @@ void TLoginForm::BitBtn1Click() {
     signedIn();
 }
 
+void TLoginForm::setSplash(QWidget* splash) {
+    splash_ = splash;
+    if (isVisible()) dismissSplash();
+}
+
+void TLoginForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    dismissSplash();
+}
+
+void TLoginForm::dismissSplash() {
+    if (!splash_) return;
+    splash_->hide();
+    splash_->deleteLater();
+    splash_ = nullptr;
+}
+
 void TLoginForm::signedIn() {
     if (mayEnter && !mayEnter()) {
         Edit1->clear();
         close();
         return;
-    }
-    if (splash_) {
-        splash_->hide();
-        splash_->deleteLater();
-        splash_ = nullptr;
     }
     hide();
     // The typed password has done its work; it is not kept in the hidden window for the run.

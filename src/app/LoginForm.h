@@ -21,8 +21,8 @@ public:
 
     // Gives the main window at the sign-in (made then, the first time).
     void setMainForm(std::function<TmainForm*()> mainForm) { main_ = std::move(mainForm); }
-    // The splash stays up until the first successful sign-in, then goes.
-    void setSplash(QWidget* splash) { splash_ = splash; }
+    // The splash stays up until this window shows, then goes.
+    void setSplash(QWidget* splash);
     // The sign-in's last step: the reminders of the day, run over the main window.
     std::function<void()> runSignInReminders;
     // Asked once the password is right and before anything is written: false ends the program
@@ -55,11 +55,13 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     // Esc must end the program as the close box does, not merely hide the window.
     void reject() override { close(); }
 
 private:
     void signedIn();
+    void dismissSplash();
     AppContext& ctx_;
     std::function<TmainForm*()> main_;
     QPointer<QWidget> splash_;

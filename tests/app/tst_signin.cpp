@@ -80,7 +80,8 @@ private slots:
         QVERIFY(login.Edit1->text().isEmpty()); // the password is not kept
     }
 
-    void wrongPasswordThenRightOneKeepsTheSplashUntilSuccess() {
+    // The splash goes when the sign-in window shows; a wrong password keeps the window up.
+    void wrongPasswordThenRightOne() {
         ShellApp a;
         a.addOperator(QStringLiteral("王老师"), QStringLiteral(" pw "));
         TLoginForm& login = *a.shell.login;
@@ -88,7 +89,9 @@ private slots:
         QPointer<QWidget> splash = new QWidget;
         splash->show();
         login.setSplash(splash);
+        QVERIFY(splash->isVisible());
         login.show();
+        QVERIFY(!splash || !splash->isVisible());
 
         // The password is compared exactly as typed: without its spaces it is wrong.
         signIn(login, QStringLiteral("王老师"), QStringLiteral("pw"));
@@ -98,7 +101,6 @@ private slots:
         QCOMPARE(a.t.messages.lastText(), QStringLiteral("您输入的密码不对，不能登陆！"));
         QVERIFY(login.Edit1->text().isEmpty());
         QVERIFY(login.isVisible());
-        QVERIFY(splash && splash->isVisible());
         QVERIFY(!a.shell.main->isVisible());
 
         // An empty password is checked like any other.
@@ -107,7 +109,6 @@ private slots:
 
         signIn(login, QStringLiteral("王老师"), QStringLiteral(" pw "));
         QCOMPARE(a.t.messages.log.size(), 2);
-        QVERIFY(!splash || !splash->isVisible());
         QVERIFY(a.shell.main->isVisible());
         QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("王老师"));
         QCOMPARE(a.shell.main->panelText(1), QStringLiteral(" 操作人员：王老师"));
