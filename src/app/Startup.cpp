@@ -15,6 +15,7 @@
 #include "data/DbError.h"
 #include "ui/AppContext.h"
 #include "ui/Icons.h"
+#include "ui/Language.h"
 #include "ui/Messages.h"
 #include "ui/ModalHost.h"
 #include "ui/PreviewWindowHost.h"
@@ -22,11 +23,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
-#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
-#include <QTranslator>
 #include <functional>
 #include <future>
 
@@ -69,9 +68,7 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     icons::useTheme();
     // The program ends when the sign-in window closes, not when some window happens to be the last.
     app.setQuitOnLastWindowClosed(false);
-    QTranslator qtbase;
-    if (qtbase.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        app.installTranslator(&qtbase);
+    language::useChinese(app);
     QFont font = app.font();
     font.setFamilies({QStringLiteral("Noto Sans CJK SC"), font.family()});
     app.setFont(font);

@@ -7,11 +7,16 @@
 #include "core/Settings.h"
 #include "data/DMForm.h"
 #include "data/Schema.h"
+#include "ui/DateEdit.h"
 #include "ui/Messages.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -19,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,6 +226,43 @@ private slots:
                      .value(0)
                      .toInt(),
                  bursts.written);
+    }
+
+    // Under a desktop in English (the tests run with LANG=C.UTF-8) the program still speaks
+    // Chinese: the calendar of a date box, Qt's own file dialog in place of the desktop's.
+    void chineseWhateverTheDesktopSpeaks() {
+        QTemporaryDir dir;
+        fullDatabase(dir.path() + "/");
+        RecordingMessages messages;
+        QString month, weekday, cancel;
+        bool ownDialogs = false;
+        QObject driver;
+        QTimer look(&driver);
+        QObject::connect(&look, &QTimer::timeout, &driver, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* login = qobject_cast<TLoginForm*>(w);
+                if (!login || !login->isVisible()) continue;
+                DateEdit box;
+                box.setDate(QDate(2021, 3, 15));
+                box.actions().first()->trigger();
+                auto* calendar = box.findChild<QCalendarWidget*>();
+                month = calendar->findChild<QToolButton*>("qt_calendar_monthbutton")->text();
+                weekday = calendar->locale().dayName(1, QLocale::ShortFormat);
+                calendar->hide();
+                ownDialogs = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
+                QFileDialog files;
+                cancel = files.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
+                look.stop();
+                login->BitBtn2->click();
+            }
+        });
+        look.start(20);
+        QCOMPARE(runProgram(*qApp, {"tazuvell", "--appdir", dir.path()}, messages), 0);
+        QCOMPARE(month, QStringLiteral("三月"));
+        QCOMPARE(weekday, QStringLiteral("周一"));
+        QVERIFY(ownDialogs);
+        QCOMPARE(cancel, QStringLiteral("取消"));
+        QVERIFY(messages.log.isEmpty());
     }
 
     // A file or folder this user cannot write is refused before anyone types a record. Asked as

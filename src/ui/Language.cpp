@@ -1,0 +1,21 @@
+#include "ui/Language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace language {
+
+void useChinese(QCoreApplication& app) {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    auto* qtbase = new QTranslator(&app);
+    if (qtbase->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qtbase);
+}
+
+} // namespace language
