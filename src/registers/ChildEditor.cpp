@@ -6,6 +6,7 @@
 #include "registers/ChildReports.h"
 #include "ui/DateEdit.h"
 #include "ui/EntryKit.h"
+#include "ui/FileDialogs.h"
 #include "ui/Guard.h"
 
 #include <QComboBox>
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -277,7 +277,7 @@ bool TyedasForm::prepareEdit(const Dataset& row) {
 }
 
 void TyedasForm::SpeedButton4Click() {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString dir = filedialogs::documentsFolder();
     const QString path =
         ctx_.files.openFile(this, QStringLiteral("选择照片"), dir,
                             QStringLiteral("图片文件 (*.jpg *.jpeg *.bmp *.ico *.png);;所有文件 (*)"));

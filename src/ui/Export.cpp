@@ -4,6 +4,7 @@
 #include "data/Dataset.h"
 #include "ui/AppContext.h"
 #include "ui/DatasetModel.h"
+#include "ui/FileDialogs.h"
 #include "ui/ListGrid.h"
 
 #include <QDate>
@@ -236,7 +237,9 @@ QString writeGrid(const ListGrid& grid, const QString& path) {
 void exportGrid(AppContext& ctx, QWidget* parent, const ListGrid& grid, const QString& suggestedName) {
     if (!grid.dataset().isOpen()) return;
     QString filter = xlsxFilter();
-    const QString suggested = suggestedName.isEmpty() ? QString() : exportPath(suggestedName);
+    // The chooser opens on the documents folder, the suggested name filled in.
+    const QString suggested = QDir(filedialogs::documentsFolder())
+                                  .filePath(suggestedName.isEmpty() ? QString() : exportPath(suggestedName));
     const QString chosen = ctx.files.saveFile(parent, QStringLiteral("导出"), suggested,
                                               xlsxFilter() + QStringLiteral(";;") + csvFilter(), &filter);
     if (chosen.isEmpty()) return;

@@ -1,5 +1,7 @@
 #include "ui/ModalHost.h"
 
+#include "ui/FileDialogs.h"
+
 #include <QDialog>
 #include <QFileDialog>
 
@@ -20,16 +22,34 @@ int ScriptedModalHost::exec(QDialog& dialog) {
     return r;
 }
 
+namespace {
+QString chosen(QFileDialog& dialog, QString* selectedFilter = nullptr) {
+    filedialogs::prepare(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    if (selectedFilter) *selectedFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().first();
+}
+} // namespace
+
 QString FileChooser::openFile(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filters) {
-    return QFileDialog::getOpenFileName(parent, caption, dir, filters);
+    QFileDialog dialog(parent, caption, dir, filters);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return chosen(dialog);
 }
 
 QString FileChooser::saveFile(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filters, QString* selectedFilter) {
-    return QFileDialog::getSaveFileName(parent, caption, dir, filters, selectedFilter);
+    QFileDialog dialog(parent, caption, dir, filters);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (selectedFilter && !selectedFilter->isEmpty()) dialog.selectNameFilter(*selectedFilter);
+    return chosen(dialog, selectedFilter);
 }
 
 QString FileChooser::folder(QWidget* parent, const QString& caption, const QString& dir) {
-    return QFileDialog::getExistingDirectory(parent, caption, dir);
+    QFileDialog dialog(parent, caption, dir);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    return chosen(dialog);
 }

@@ -1,3 +1,4 @@
+#include "TemporaryHome.h"
 #include "TestMain.h"
 #include "tst_children_fixture.h"
 
@@ -512,7 +513,12 @@ private slots:
         TyedasForm& e = *k.w.yedas;
         e.prepareAdd();
         k.t.files.answers = {path};
-        e.SpeedButton4->click();
+        {
+            // The chooser opens on the documents folder, or the home folder when there is none.
+            TemporaryHome home(false);
+            e.SpeedButton4->click();
+            QCOMPARE(k.t.files.lastDir, home.path());
+        }
         QCOMPARE(e.PhotoPath, path);
         QVERIFY(!e.photo().isNull());
         QVERIFY(!e.Image1->pixmap().isNull());

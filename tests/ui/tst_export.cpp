@@ -1,3 +1,4 @@
+#include "TemporaryHome.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
@@ -67,6 +68,22 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QString, path);
         QCOMPARE(exporting::exportPath(chosen, filter), path);
+    }
+
+    // The chooser opens on the documents folder with the list's name, on the home folder when
+    // there is no documents folder.
+    void chooserOpensInTheDocumentsFolder() {
+        TestApp t;
+        fill(t);
+        Dataset& ds = t.dm.ADODS_qtsz;
+        ds.open();
+        ListGrid grid(ds);
+        for (const bool documents : {true, false}) {
+            TemporaryHome home(documents);
+            exporting::exportGrid(*t.ctx, nullptr, grid, "其它收支");
+            QCOMPARE(t.files.lastDir, (documents ? home.documents() : home.path()) + "/其它收支.xlsx");
+        }
+        QVERIFY(t.messages.log.isEmpty());
     }
 
     void xlsxHoldsTypedCells() {
