@@ -16,7 +16,7 @@ struct MaintenanceWindows {
     explicit MaintenanceWindows(AppContext& ctx)
         : gzrysingle(std::make_unique<TgzrysingleForm>(ctx)),
           czsz(std::make_unique<TczszForm>(ctx, *gzrysingle)),
-          selctdirectory(std::make_unique<TselctdirectoryForm>()),
+          selctdirectory(std::make_unique<TselctdirectoryForm>(ctx.messages)),
           backup(std::make_unique<TbackupForm>(ctx, *selctdirectory)),
           restore(std::make_unique<TrestoreForm>(ctx)), ysgc(std::make_unique<TysgcForm>()),
           sjys(std::make_unique<TsjysForm>(ctx, *ysgc)), sjql(std::make_unique<TsjqlForm>(ctx, *ysgc)) {}

@@ -1,15 +1,20 @@
 #include "MaintenanceFixture.h"
 #include "OtherProgram.h"
+#include "TemporaryHome.h"
 #include "TestMain.h"
 
 #include "core/Settings.h"
 #include "maintenance/Backup.h"
 
+#include <QAbstractProxyModel>
 #include <QDir>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +28,28 @@ FileCheck checked(const QString& path) {
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+}
+
+// The folder of a node of the chooser's tree.
+QString pathOf(TselctdirectoryForm& c, const QModelIndex& node) {
+    auto* shown = static_cast<QAbstractProxyModel*>(c.ShellTreeView1->model());
+    return static_cast<QFileSystemModel*>(shown->sourceModel())->filePath(shown->mapToSource(node));
+}
+
+// The names the chooser's tree shows below a folder, once read (waited for until one of them is
+// readAt).
+QStringList shownIn(TselctdirectoryForm& c, const QString& folder, const QString& readAt) {
+    auto* shown = static_cast<QAbstractProxyModel*>(c.ShellTreeView1->model());
+    auto* files = static_cast<QFileSystemModel*>(shown->sourceModel());
+    QStringList names;
+    for (int i = 0; i < 200 && !names.contains(readAt); ++i) {
+        QTest::qWait(10);
+        names.clear();
+        const QModelIndex at = shown->mapFromSource(files->index(folder));
+        for (int r = 0; at.isValid() && r < shown->rowCount(at); ++r)
+            names << shown->index(r, 0, at).data().toString();
+    }
+    return names;
 }
 
 } // namespace
@@ -277,6 +304,78 @@ private slots:
         m.t.modal.exec(f);
         QCOMPARE(chooserTitle, QStringLiteral("硬盘备份路径选择"));
         QCOMPARE(m.t.modal.shown, QStringList({"TbackupForm", "TselctdirectoryForm", "TselctdirectoryForm"}));
+    }
+
+    // The chooser opens on the folder of the box, also when it lies in a hidden folder (the
+    // program's own backup folder does), with the home folder, the documents and every drive of
+    // the user as places; other hidden folders stay out of the tree.
+    void folderChooserStartsAtTheFolderWithThePlaces() {
+        TemporaryHome home;
+        const QString own = home.path() + "/.local/share/tazuvell/backup";
+        for (const QString& f : {own, home.path() + "/.cache/x", home.path() + "/media/U盘"})
+            QVERIFY(QDir().mkpath(f));
+        Maint m;
+        TselctdirectoryForm& c = *m.w.selctdirectory;
+        c.setMountFolders({home.path() + "/media"});
+        c.prepare(own);
+        c.show();
+        QStringList places;
+        for (int i = 0; i < c.ListBox1->count(); ++i)
+            places << c.ListBox1->item(i)->text();
+        QCOMPARE(places, (QStringList{"主文件夹", "文档", "U盘", "计算机"}));
+        QCOMPARE(c.Edit1->text(), own);
+        QTRY_COMPARE(pathOf(c, c.ShellTreeView1->currentIndex()), own);
+        const QStringList inHome = shownIn(c, home.path(), "media");
+        QVERIFY2(inHome.contains(".local") && inHome.contains("Documents") && !inHome.contains(".cache"),
+                 qPrintable(inHome.join(",")));
+
+        // A place clicked: its folder is chosen.
+        c.ListBox1->itemClicked(c.ListBox1->item(2));
+        QCOMPARE(c.Edit1->text(), home.path() + "/media/U盘");
+        QTRY_COMPARE(pathOf(c, c.ShellTreeView1->currentIndex()), home.path() + "/media/U盘");
+        c.hide();
+        QVERIFY(m.t.messages.log.isEmpty());
+    }
+
+    // A folder may be typed: a hidden one is taken as it is, a new one made (for this user only)
+    // once the operator agrees; a file is refused.
+    void folderChooserTakesATypedFolder() {
+        TemporaryHome home;
+        const QString hidden = home.path() + "/.备份";
+        QVERIFY(QDir().mkpath(hidden));
+        Maint m;
+        TselctdirectoryForm& c = *m.w.selctdirectory;
+        int accepted = 0;
+        connect(&c, &QDialog::accepted, this, [&] { ++accepted; });
+        c.prepare(home.path());
+        c.Edit1->setText(hidden);
+        QTest::keyClick(c.Edit1, Qt::Key_Return);
+        QTRY_COMPARE(pathOf(c, c.ShellTreeView1->currentIndex()), hidden);
+        c.BitBtn1->click();
+        QCOMPARE(accepted, 1);
+        QCOMPARE(c.selectedFolder(), hidden);
+
+        const QString fresh = home.path() + "/U盘/幼儿园备份";
+        c.Edit1->setText(fresh);
+        m.t.messages.answers = {false, true};
+        c.BitBtn1->click();
+        QCOMPARE(accepted, 1);
+        QVERIFY(!QFileInfo::exists(fresh));
+        c.BitBtn1->click();
+        QCOMPARE(accepted, 2);
+        QVERIFY(QFileInfo(fresh).isDir());
+        QCOMPARE(modeOf(fresh), 0700);
+        QCOMPARE(m.t.messages.texts(),
+                 QStringList(2, QStringLiteral("文件夹“%1”还没有，现在新建吗？").arg(fresh)));
+
+        QFile file(home.path() + "/a.txt");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        c.Edit1->setText(file.fileName());
+        c.BitBtn1->click();
+        QCOMPARE(accepted, 2);
+        QCOMPARE(m.t.messages.lastText(),
+                 QStringLiteral("“%1”不是文件夹，请另选一个！").arg(file.fileName()));
     }
 
     void automaticBackupOneFilePerDay() {
