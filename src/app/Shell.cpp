@@ -9,9 +9,11 @@
 #include "app/ReloginForm.h"
 #include "app/SrfForm.h"
 #include "app/UserInfoForm.h"
+#include "ui/WindowRules.h"
 
 Shell::Shell(AppContext& context, std::function<QStringList()> inputMethods)
     : ctx(context), inputMethods_(std::move(inputMethods)) {
+    windowrules::install();
     login = std::make_unique<TLoginForm>(ctx);
     login->setMainForm([this] { return &desk(); });
     addWindow(login.get());

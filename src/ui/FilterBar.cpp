@@ -13,20 +13,102 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 
-FilterBar::FilterBar(QWidget* parent) : QWidget(parent), layout_(new QHBoxLayout(this)) {
+namespace {
+
+// Lays its items out from the left, each at its own size, going on to the next line where the
+// width runs out; a line's items share its middle.
+class FlowLayout : public QLayout {
+public:
+    FlowLayout(QWidget* parent, int across, int down) : QLayout(parent), across_(across), down_(down) {}
+    ~FlowLayout() override {
+        while (QLayoutItem* item = takeAt(0))
+            delete item;
+    }
+    void addItem(QLayoutItem* item) override { items_.append(item); }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return items_.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    void setGeometry(const QRect& r) override {
+        QLayout::setGeometry(r);
+        arrange(r, true);
+    }
+    // All on one line.
+    QSize sizeHint() const override {
+        int w = 0, h = 0;
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            w += (w > 0 ? across_ : 0) + item->sizeHint().width();
+            h = qMax(h, item->sizeHint().height());
+        }
+        const QMargins m = contentsMargins();
+        return QSize(w + m.left() + m.right(), h + m.top() + m.bottom());
+    }
+    // The widest item alone on its line.
+    QSize minimumSize() const override {
+        QSize s;
+        for (QLayoutItem* item : items_)
+            if (!item->isEmpty()) s = s.expandedTo(item->sizeHint());
+        const QMargins m = contentsMargins();
+        return s + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+
+private:
+    int arrange(const QRect& rect, bool place) const {
+        const QRect r = rect.marginsRemoved(contentsMargins());
+        QList<QList<QLayoutItem*>> lines(1);
+        int x = 0;
+        for (QLayoutItem* item : items_) {
+            if (item->isEmpty()) continue;
+            const int w = item->sizeHint().width();
+            if (!lines.last().isEmpty() && x + across_ + w > r.width()) {
+                lines.append(QList<QLayoutItem*>());
+                x = 0;
+            }
+            x += (lines.last().isEmpty() ? 0 : across_) + w;
+            lines.last() << item;
+        }
+        int y = r.top();
+        for (const QList<QLayoutItem*>& line : lines) {
+            int height = 0;
+            for (QLayoutItem* item : line)
+                height = qMax(height, item->sizeHint().height());
+            int left = r.left();
+            for (QLayoutItem* item : line) {
+                const QSize s = item->sizeHint();
+                if (place) item->setGeometry(QRect(QPoint(left, y + (height - s.height()) / 2), s));
+                left += s.width() + across_;
+            }
+            y += height + down_;
+        }
+        return y - down_ - r.top() + contentsMargins().top() + contentsMargins().bottom();
+    }
+
+    QList<QLayoutItem*> items_;
+    int across_, down_;
+};
+
+} // namespace
+
+FilterBar::FilterBar(QWidget* parent) : QWidget(parent), layout_(new FlowLayout(this, 12, 4)) {
     setObjectName(QStringLiteral("Panel1"));
     layout_->setContentsMargins(6, 2, 6, 2);
-    layout_->addStretch(1);
+}
+
+QHBoxLayout* FilterBar::group() {
+    auto* holder = new QWidget(this);
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    layout_->addWidget(holder);
+    return row;
 }
 
 void FilterBar::addWidget(const QString& caption, QWidget* field) {
-    // Before the stretch that keeps everything at the left.
-    const int at = layout_->count() - 1;
-    if (!caption.isEmpty()) {
-        if (at > 0) layout_->insertSpacing(at, 12);
-        layout_->insertWidget(layout_->count() - 1, entry::caption(new QLabel(caption, this), field));
-    }
-    layout_->insertWidget(layout_->count() - 1, field);
+    QHBoxLayout* row = group();
+    if (!caption.isEmpty()) row->addWidget(entry::caption(new QLabel(caption, this), field));
+    row->addWidget(field);
 }
 
 void FilterBar::addPeriod(const QString& column, const QString& caption) {
@@ -37,10 +119,11 @@ void FilterBar::addPeriod(const QString& column, const QString& caption) {
     DateEdit2->setObjectName(QStringLiteral("DateEdit2"));
     for (DateEdit* d : {DateEdit1, DateEdit2})
         d->setMinimumWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
-    addWidget(caption, DateEdit1);
-    layout_->insertWidget(layout_->count() - 1,
-                          entry::caption(new QLabel(QStringLiteral("至"), this), DateEdit2));
-    layout_->insertWidget(layout_->count() - 1, DateEdit2);
+    QHBoxLayout* row = group();
+    row->addWidget(entry::caption(new QLabel(caption, this), DateEdit1));
+    row->addWidget(DateEdit1);
+    row->addWidget(entry::caption(new QLabel(QStringLiteral("至"), this), DateEdit2));
+    row->addWidget(DateEdit2);
 }
 
 QComboBox* FilterBar::addPick(const QString& objectName, const QString& caption, const QString& column) {
@@ -83,8 +166,7 @@ QPushButton* FilterBar::addQueryButton(const QString& objectName) {
         QStringLiteral("查询"), this);
     b->setObjectName(objectName);
     b->setAutoDefault(false);
-    layout_->insertSpacing(layout_->count() - 1, 12);
-    layout_->insertWidget(layout_->count() - 1, b);
+    group()->addWidget(b);
     connect(b, &QPushButton::clicked, this, &FilterBar::queried);
     return b;
 }

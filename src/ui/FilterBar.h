@@ -15,8 +15,9 @@ class QPushButton;
 
 // The filter bar of a list window, left to right: an optional period ("查询日期：" from "至" to),
 // pick lists whose first entry means "all", text boxes matched as contained, number boxes matched
-// exactly, and the "查询" button. filter() is the typed condition of what the boxes show; the
-// operator's text is only ever a condition's value.
+// exactly, and the "查询" button. Each box stays with its caption, and what does not fit the
+// window's width goes on to the next line. filter() is the typed condition of what the boxes
+// show; the operator's text is only ever a condition's value.
 class FilterBar : public QWidget {
     Q_OBJECT
 public:
@@ -64,7 +65,9 @@ private:
         QWidget* box;
     };
     QLineEdit* addLine(const QString& objectName, const QString& caption);
-    QHBoxLayout* layout_;
+    // A caption and its box (or the period's boxes), kept together on one line.
+    QHBoxLayout* group();
+    QLayout* layout_;
     QString periodColumn_;
     QList<Part> parts_;
 };

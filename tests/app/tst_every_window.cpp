@@ -1,11 +1,21 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "app/ChangePasswordForm.h"
 #include "app/Modules.h"
+#include "core/PasswordHash.h"
+#include "ui/Language.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 #include <algorithm>
 
 namespace {
@@ -98,7 +108,101 @@ private slots:
         }
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
     }
+
+    // Enter on a focused button presses it: the password change's 确定, a list's toolbar button.
+    void enterPressesTheFocusedButton() {
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        TchangemmForm& w = *a.shell.changemm;
+        w.prepare("超级用户");
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.Edit1->setText("7305");
+        w.Edit2->setText("新密码");
+        w.BitBtn1->setFocus();
+        QTest::keyClick(w.BitBtn1, Qt::Key_Return);
+        QVERIFY(!w.isVisible());
+        QVERIFY(password::verify("新密码", a.t.scalar("select [操作密码] from [操作人员]").toString()));
+
+        ListWindow& list = *modules->registers().jsrxx;
+        list.show();
+        list.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        auto* exit = list.findChild<QToolButton*>("SpeedButton6");
+        exit->setFocus();
+        QCOMPARE(QApplication::focusWidget(), exit);
+        QTest::keyClick(exit, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!list.isVisible());
+        QVERIFY(a.t.messages.log.isEmpty());
+    }
+};
+
+// Every window fits the screen it is shown on, whatever the desktop's scale (the tests
+// app_scale_* run this on a 1366 x 768 screen at 125 %, 150 % and 200 %): it lies within the
+// screen, and each of its buttons can be reached: in view, in a
+// scrolling area, or behind its toolbar's extension button, and never squeezed below its size.
+// (The window's frame is the window manager's; offscreen it is a pixel wide.)
+class WindowsFitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyButtonCanBeReached() {
+        language::useChinese(*qApp);
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        modules->makeAll();
+        const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+        QStringList wrong;
+        for (QWidget* w : a.shell.windows()) {
+            if (qobject_cast<TmainForm*>(w))
+                w->showMaximized();
+            else
+                w->show();
+            QVERIFY(QTest::qWaitForWindowExposed(w));
+            if (!room.contains(w->geometry()))
+                wrong << QStringLiteral("%1: %2 x %3 at (%4, %5) on a screen of %6 x %7")
+                             .arg(nameOf(w))
+                             .arg(w->width())
+                             .arg(w->height())
+                             .arg(w->x())
+                             .arg(w->y())
+                             .arg(room.width())
+                             .arg(room.height());
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+                if (qobject_cast<QTabBar*>(b->parentWidget()) || b->objectName() == "qt_toolbar_ext_button" ||
+                    qobject_cast<QLineEdit*>(b->parentWidget()))
+                    continue;
+                if (const QString why = unreachable(w, b); !why.isEmpty())
+                    wrong << QStringLiteral("%1: %2 %3").arg(nameOf(w), nameOf(b), why);
+            }
+            w->hide();
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("\n")));
+    }
+
+private:
+    // Why an operator could not press the button; empty when they can.
+    static QString unreachable(QWidget* window, QAbstractButton* b) {
+        if (auto* bar = qobject_cast<QToolBar*>(b->parentWidget()); bar && !b->isVisible()) {
+            auto* more = bar->findChild<QToolButton*>("qt_toolbar_ext_button");
+            return more && more->isVisible() && window->rect().contains(placeIn(window, more))
+                       ? QString()
+                       : QStringLiteral("hidden, no way to it");
+        }
+        if (!b->isVisibleTo(window)) return {};
+        if (b->width() < b->minimumSizeHint().width() || b->height() < b->minimumSizeHint().height())
+            return QStringLiteral("squeezed to %1 x %2").arg(b->width()).arg(b->height());
+        for (QWidget* p = b->parentWidget(); p && p != window; p = p->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p->parentWidget());
+                area && p == area->viewport())
+                return area->viewport()->width() > 0 && area->viewport()->height() > 0 &&
+                               window->rect().contains(placeIn(window, area))
+                           ? QString()
+                           : QStringLiteral("in a scrolling area out of view");
+        return window->rect().contains(placeIn(window, b)) ? QString() : QStringLiteral("out of the window");
+    }
 };
 
 TAZUVE_TEST(EveryWindowTest)
+TAZUVE_TEST(WindowsFitTest)
 #include "tst_every_window.moc"
