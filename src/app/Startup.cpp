@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFont>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -69,11 +68,8 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     // The program ends when the sign-in window closes, not when some window happens to be the last.
     app.setQuitOnLastWindowClosed(false);
     language::useChinese(app);
-    QFont font = app.font();
-    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), font.family()});
-    app.setFont(font);
 
-    // Goes away at the first successful sign-in; whatever is left of it goes at the end.
+    // Goes away when the sign-in window shows; whatever is left of it goes at the end.
     QPointer<TsplashForm> splash = new TsplashForm;
     splash->showNow();
 

@@ -1,6 +1,8 @@
 #include "ui/Language.h"
 
 #include <QCoreApplication>
+#include <QFont>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -13,6 +15,10 @@ void useChinese(QCoreApplication& app) {
     done = true;
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    // Simplified Chinese forms of the characters, whatever font the desktop would pick.
+    QFont font = QGuiApplication::font();
+    font.setFamilies({QStringLiteral("Noto Sans CJK SC"), font.family()});
+    QGuiApplication::setFont(font);
     auto* qtbase = new QTranslator(&app);
     if (qtbase->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         app.installTranslator(qtbase);
