@@ -27,6 +27,7 @@ TszxmForm::TszxmForm(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("TszxmForm"));
     setWindowTitle(QStringLiteral("收支项目设置"));
     DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_szxm"));
+    DBGrid1->setAccessibleName(QStringLiteral("收支项目"));
     DBGrid1->setUpColumns({}, {{QStringLiteral("收支项目"), 180}, {QStringLiteral("类型"), 80}});
     DBGrid1->setMinimumSize(320, 220);
     Edit1->setMinimumWidth(180);

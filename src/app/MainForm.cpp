@@ -274,6 +274,7 @@ void TmainForm::buildOutlookBar() {
     for (const Group& g : groups()) {
         auto* list = new OutlookList(fcOutlookBar1);
         list->setObjectName(u(g.list));
+        list->setAccessibleName(u(g.caption));
         for (const Entry& e : g.entries) {
             auto* item =
                 new QListWidgetItem(picture(u(e.caption), u(e.glyph), g.colour, 36), u(e.caption), list);

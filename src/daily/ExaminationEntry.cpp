@@ -41,6 +41,7 @@ TyetjsForm::TyetjsForm(AppContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("幼儿体检登记"));
     Edit2->setReadOnly(true);
     TreeView1->setMinimumSize(170, 300);
+    TreeView1->setAccessibleName(QStringLiteral("班级名称"));
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);

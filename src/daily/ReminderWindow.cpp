@@ -106,6 +106,8 @@ TmrtxForm::TmrtxForm(AppContext& ctx, TtxszForm& settings, QWidget* parent)
     }
     PageControl1->addTab(TabSheet1, QStringLiteral("幼儿生日提醒"));
     PageControl1->addTab(TabSheet2, QStringLiteral("日常工作提醒"));
+    DBGrid1->setAccessibleName(QStringLiteral("幼儿生日提醒"));
+    DBGrid2->setAccessibleName(QStringLiteral("日常工作提醒"));
     DBGrid1->setUpColumns({}, {{QStringLiteral("班级名称"), 100},
                                {QStringLiteral("姓名"), 90},
                                {QStringLiteral("出生年月"), 100},

@@ -25,6 +25,8 @@ TjbszForm::TjbszForm(AppContext& ctx, TbjszForm& classEditor, TsfbzszForm& feeEd
         g->setObjectName(QString());
         g->hide();
     }
+    for (int kind = 0; kind < 3; ++kind)
+        grids_[kind]->setAccessibleName(QString::fromUtf8(kCaptions[kind]));
     // Each grid keeps its own column set-up.
     grids_[0]->setUpColumns({QStringLiteral("编号")}, {{QStringLiteral("班级名称"), 140},
                                                        {QStringLiteral("班主任"), 110},

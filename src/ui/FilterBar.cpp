@@ -124,6 +124,10 @@ void FilterBar::addPeriod(const QString& column, const QString& caption) {
     row->addWidget(DateEdit1);
     row->addWidget(entry::caption(new QLabel(QStringLiteral("至"), this), DateEdit2));
     row->addWidget(DateEdit2);
+    // Read alone, the second box says what it ends: "查询日期 至".
+    QString period = caption;
+    period.remove(QChar(0xFF1A)).remove(QLatin1Char(':'));
+    DateEdit2->setAccessibleName(period.trimmed() + QStringLiteral(" 至"));
 }
 
 QComboBox* FilterBar::addPick(const QString& objectName, const QString& caption, const QString& column) {

@@ -33,6 +33,7 @@ ListWindow::ListWindow(AppContext& ctx, Dataset& ds, QWidget* parent)
 
 void ListWindow::wireGrid(ListGrid* grid) {
     wired_ << grid;
+    grid->setAccessibleName(windowTitle());
     connect(grid, &QAbstractItemView::doubleClicked, this, [this, grid] {
         if (grid == DBGrid1 && hasRows()) modifyCurrent();
     });
@@ -99,6 +100,12 @@ void ListWindow::addPrintExportExit(std::function<void()> print, const QString& 
                   [this, exportName] { exportRows(exportName); });
     addToolSeparator();
     addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
+}
+
+void ListWindow::changeEvent(QEvent* e) {
+    QDialog::changeEvent(e);
+    // The grid shown is read by the name of its list.
+    if (e->type() == QEvent::WindowTitleChange) DBGrid1->setAccessibleName(windowTitle());
 }
 
 void ListWindow::addToolSeparator() {

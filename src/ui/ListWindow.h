@@ -87,6 +87,7 @@ protected:
     void setUpColumns(const QStringList& hidden = {}, const QHash<QString, int>& widths = {});
 
     void done(int r) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
     AppContext& ctx_;

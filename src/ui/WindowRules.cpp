@@ -1,5 +1,7 @@
 #include "ui/WindowRules.h"
 
+#include "ui/Accessibility.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QBoxLayout>
@@ -176,6 +178,7 @@ void install() {
     if (rules || !qApp) return;
     rules = new Rules(qApp);
     qApp->installEventFilter(rules);
+    accessibility::install();
 }
 
 void fitToScreen(QWidget* window) {

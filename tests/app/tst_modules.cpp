@@ -8,9 +8,13 @@
 #include "ui/EntryWindow.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -275,25 +279,49 @@ private slots:
         QVERIFY(a.t.messages.log.isEmpty());
     }
 
-    // Screen readers and automation find every input by the caption the operator reads.
+    // Screen readers and automation find every control by the caption the operator reads: the
+    // name they read (not the choice a pick list shows) holds the caption of the label beside it,
+    // a grid or tree is named, and no box is named only by the "至" between two dates.
     void everyInputHasItsCaption() {
         ShellApp a;
         const auto modules = installModules(a.shell);
         modules->makeAll();
         QStringList missing;
+        int controls = 0;
         for (QWidget* w : a.shell.windows()) {
             for (QWidget* f : w->findChildren<QWidget*>()) {
                 const bool input = qobject_cast<QLineEdit*>(f) || qobject_cast<QComboBox*>(f) ||
-                                   qobject_cast<QPlainTextEdit*>(f) || qobject_cast<QAbstractSpinBox*>(f);
-                // The line inside a pick list or a spin box is a part of it.
-                if (!input || qobject_cast<QComboBox*>(f->parentWidget()) ||
-                    qobject_cast<QAbstractSpinBox*>(f->parentWidget()))
-                    continue;
-                if (f->accessibleName().trimmed().isEmpty())
-                    missing << w->objectName() + "." + f->objectName();
+                                   qobject_cast<QPlainTextEdit*>(f) || qobject_cast<QAbstractSpinBox*>(f) ||
+                                   qobject_cast<QAbstractItemView*>(f);
+                if (!input || qobject_cast<QHeaderView*>(f) || partOfControl(f, w)) continue;
+                ++controls;
+                // A pick list as the operator meets it: with an entry chosen.
+                if (auto* box = qobject_cast<QComboBox*>(f)) {
+                    if (box->count() == 0) box->addItem("甲");
+                    box->setCurrentIndex(0);
+                }
+                const QString name =
+                    QAccessible::queryAccessibleInterface(f)->text(QAccessible::Name).trimmed();
+                const QString caption = captionOf(w, f);
+                if (name.isEmpty() || name == "至" || (!caption.isEmpty() && !name.contains(caption)))
+                    missing << QStringLiteral("%1.%2 \"%3\"").arg(w->objectName(), f->objectName(), name);
             }
         }
+        QVERIFY(controls > 200);
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
+    }
+
+private:
+    // A pick list's own line and its list of entries belong to it, a spin box's line likewise.
+    static bool partOfControl(QWidget* f, QWidget* window) {
+        for (QWidget* p = f->parentWidget(); p && p != window; p = p->parentWidget())
+            if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p)) return true;
+        return false;
+    }
+    static QString captionOf(QWidget* window, QWidget* f) {
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->buddy() == f) return l->text().remove(QLatin1Char('&')).trimmed();
+        return {};
     }
 };
 
