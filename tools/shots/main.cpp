@@ -134,6 +134,10 @@ int main(int argc, char** argv) {
     });
     walk.waitFor("fees/entry", "TyesfsForm");
     walk.shoot("fees/entry", "TyesfsForm", "fee-entry.png");
+    // The fee standards, behind the "…" beside 收费标准.
+    open("fees/entry/standards", click("TyesfsForm", "SpeedButton1"), "TjbszForm", "fee-standards.png");
+    walk.close("fees/entry/standards", "TjbszForm");
+    walk.waitFor("fees/entry", "TyesfsForm");
     // "收费" books it (on the generated kindergarten) and shows its receipt.
     open("fees/entry/receipt", click("TyesfsForm", "BitBtn1"), "TKeltPreview", "receipt.png");
     walk.close("fees/entry/receipt", "TKeltPreview");
