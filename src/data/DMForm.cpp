@@ -58,9 +58,12 @@ DMForm::~DMForm() {
 }
 
 void DMForm::openDatabase(const QString& file, const QString& key) {
+    openDatabase(datasource::file(file, key));
+}
+
+void DMForm::openDatabase(const DataSource& source) {
     mainADOC.close();
-    mainADOC.setFile(file);
-    mainADOC.setKey(key);
+    mainADOC.setSource(source);
     mainADOC.open();
     schema::upgrade(mainADOC);
 }

@@ -16,6 +16,8 @@ public:
     // Sets the file and key on the closed connection and opens it; a file of an earlier version
     // gets the tables and rights added since. Throws DbError.
     void openDatabase(const QString& file, const QString& key);
+    // The same for the data file or the server database a source names.
+    void openDatabase(const DataSource& source);
     // Closes every dataset, then the connection.
     void closeDatabase();
 

@@ -1,11 +1,13 @@
 #include "data/Database.h"
 
 #include "data/Engine.h"
+#include "data/Pg.h"
 #include "data/SqlShape.h"
 #include "data/Sqlite.h"
 #include "data/ValueEdge.h"
 
 #include <algorithm>
+#include <QFile>
 
 // How one prepared statement's values are typed: the parameters written into or compared with a
 // money or date column, and the type of every result column.
@@ -120,11 +122,15 @@ Database::~Database() {
 }
 
 void Database::setFile(const QString& path) {
-    if (!isOpen()) file_ = path;
+    if (!isOpen()) source_.file = path;
 }
 
 void Database::setKey(const QString& key) {
-    if (!isOpen()) key_ = key;
+    if (!isOpen()) source_.key = key;
+}
+
+void Database::setSource(const DataSource& source) {
+    if (!isOpen()) source_ = source;
 }
 
 engine::Connection& Database::connection() {
@@ -136,8 +142,7 @@ engine::Connection& Database::connection() {
 void Database::open() {
     if (conn_) return;
     try {
-        // The encrypted data file; an engine for a database server would be chosen here.
-        conn_ = engine::openFile(file_, key_);
+        conn_ = source_.onServer() ? engine::openServer(source_) : engine::openFile(source_.file, source_.key);
     } catch (const DbBusyError&) {
         // Another program held the file longer than a write waits (after a restore or a
         // compaction, say): the next statement tries again instead of finding no connection.
@@ -163,7 +168,7 @@ void Database::verify() {
 
 void Database::rekey(const QString& newKey) {
     connection().rekey(newKey);
-    key_ = newKey;
+    source_.key = newKey;
 }
 
 void Database::backupTo(const QString& path) {
@@ -245,6 +250,25 @@ qint64 Database::lastInsertId() const {
     return conn_->lastInsertId();
 }
 
+void Database::compact() {
+    connection().compact();
+    tableTypes_.clear();
+}
+
+void Database::restoreFrom(const QString& archive, const QStringList& tables) {
+    connection().restoreFrom(archive, tables);
+    tableTypes_.clear();
+    typings_.clear();
+}
+
+qint64 Database::keySequence(const QString& table) {
+    return connection().keySequence(table);
+}
+
+void Database::setKeySequence(const QString& table, qint64 highest) {
+    connection().setKeySequence(table, highest);
+}
+
 bool Database::inTransaction() const {
     return conn_ && conn_->inTransaction();
 }
@@ -283,6 +307,38 @@ QString Database::journalOf(const QString& path) {
 
 bool Database::removeFile(const QString& path) {
     return sqlitefile::removeFile(path);
+}
+
+// --- The server's database as a whole ------------------------------------------------------
+
+bool Database::isServerBackup(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) && f.read(5) == "PGDMP";
+}
+
+FileCheck Database::validateServerBackup(const DataSource& source, const QString& path,
+                                         const QStringList& tables) {
+    FileCheck check;
+    try {
+        const QStringList archived = pgserver::archivedTables(pg::params(source), path);
+        for (const QString& t : tables)
+            if (!archived.contains(t)) {
+                check.problem =
+                    QStringLiteral("备份文件中没有数据表[%1]，不是本系统数据库服务器的备份。").arg(t);
+                break;
+            }
+    } catch (const DbError& e) {
+        check.problem = e.message();
+    }
+    return check;
+}
+
+Database::ServerState Database::serverState(const DataSource& source, const QStringList& tables) {
+    return engine::serverState(source, tables);
+}
+
+void Database::setUpServer(const DataSource& source, const QStringList& statements) {
+    engine::setUpServer(source, statements);
 }
 
 // --- Transaction ---------------------------------------------------------------------------

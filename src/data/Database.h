@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/DbError.h"
+#include "data/Source.h"
 
 #include <QHash>
 #include <QList>
@@ -89,8 +90,9 @@ private:
     bool running_ = false;
 };
 
-// The one connection to the data file ("mainADOC"). What is engine-specific stands behind
-// engine::Connection (Engine.h); the whole-file operations below are the file engine's.
+// The one connection to the data ("mainADOC"): the encrypted data file, or a database on a
+// PostgreSQL server when the source names one. What is engine-specific stands behind
+// engine::Connection (Engine.h); the static whole-file operations below are the file engine's.
 // Statements may use month_age(birth, day): the month age of dates::monthAge, NULL without a date.
 class Database {
 public:
@@ -102,7 +104,11 @@ public:
     // Only while closed.
     void setFile(const QString& path);
     void setKey(const QString& key);
-    QString file() const { return file_; }
+    void setSource(const DataSource& source);
+    QString file() const { return source_.file; }
+    const DataSource& source() const { return source_; }
+    // Whether the data is on a database server (several computers share it) rather than in the file.
+    bool onServer() const { return source_.onServer(); }
 
     // Opens an existing file (never creates one); applies the key and checks that it reads.
     // Opening an open connection does nothing. Throws DbError with the engine's message. Like a
@@ -156,6 +162,30 @@ public:
                                               const QString& target, const QStringList& tables,
                                               const std::function<void()>& progress = {});
 
+    // --- The server's database as a whole (onServer()).
+
+    // Gives the server its own bookkeeping afresh (statistics, space of deleted rows). Throws DbError.
+    void compact();
+    // Replaces every table's rows with those of a server backup (a pg_dump archive) in one
+    // transaction: the old rows stay until the backup's are all in. Throws DbError.
+    void restoreFrom(const QString& archive, const QStringList& tables);
+    // Whether a backup file is a server's (a pg_dump archive) rather than a copy of a data file.
+    static bool isServerBackup(const QString& path);
+    // Checks a server backup: an archive pg_restore reads that holds every table named.
+    static FileCheck validateServerBackup(const DataSource& source, const QString& path,
+                                          const QStringList& tables);
+
+    enum class ServerState { Empty, Ours };
+    // What the database the source names holds: nothing of this system, or its tables. Throws
+    // DbError when it cannot be reached, or holds some of the tables but not all.
+    static ServerState serverState(const DataSource& source, const QStringList& tables);
+    // Makes this system's tables on an empty server database with statements in one transaction.
+    static void setUpServer(const DataSource& source, const QStringList& statements);
+
+    // The highest key a table has given out, and setting it (copies between databases).
+    qint64 keySequence(const QString& table);
+    void setKeySequence(const QString& table, qint64 highest);
+
     // Rolls back what an interrupted write left in the journal beside path (reading the file once
     // with its key does that). Throws DbError when the file cannot be read.
     static void settle(const QString& path, const QString& key);
@@ -172,8 +202,7 @@ private:
     // The open connection; one whose opening found the file busy is opened again first.
     engine::Connection& connection();
     std::shared_ptr<const Statement::Typing> typing(const QString& sql, const engine::Prepared& st);
-    QString file_;
-    QString key_;
+    DataSource source_;
     std::unique_ptr<engine::Connection> conn_;
     bool openAgain_ = false;
     QHash<QString, QHash<QString, FieldType>> tableTypes_;

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "data/Database.h"
+#include "data/Source.h"
 
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -76,9 +78,27 @@ public:
     virtual void backupTo(const QString& path) = 0;
     // Protects the database with another key from now on. Throws DbError.
     virtual void rekey(const QString& newKey) = 0;
+
+    // The highest key a table has given out (kept even when its row is deleted), and setting it
+    // for a copy, so that a copied database never gives a key twice either.
+    virtual qint64 keySequence(const QString& table) = 0;
+    virtual void setKeySequence(const QString& table, qint64 highest) = 0;
+    // Brings the engine's own bookkeeping up to date and gives space back (server only).
+    virtual void compact() { throw DbError(QStringLiteral("数据文件的压缩请用“数据压缩”。")); }
+    // Replaces the contents of the tables with those of a backup, whole or not at all (server).
+    virtual void restoreFrom(const QString&, const QStringList&) {
+        throw DbError(QStringLiteral("数据文件的恢复请用“数据恢复”。"));
+    }
 };
 
 // The encrypted data file (SQLCipher). Opens an existing file, never creates one. Throws DbError.
 std::unique_ptr<Connection> openFile(const QString& path, const QString& key);
+
+// The database on a PostgreSQL server that source names; it must hold this system's tables
+// unless for setting them up. Throws DbError.
+std::unique_ptr<Connection> openServer(const DataSource& source, bool mustHoldTables = true);
+// See Database::serverState and Database::setUpServer.
+Database::ServerState serverState(const DataSource& source, const QStringList& tables);
+void setUpServer(const DataSource& source, const QStringList& statements);
 
 } // namespace engine

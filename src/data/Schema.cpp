@@ -212,4 +212,8 @@ void createNewDatabase(const QString& path, const QString& key) {
     Database::createFile(path, key, newDatabaseStatements(password::hash(initialSuperUserPassword())));
 }
 
+void setUpServer(const DataSource& source) {
+    Database::setUpServer(source, newDatabaseStatements(password::hash(initialSuperUserPassword())));
+}
+
 } // namespace schema

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class Database;
+struct DataSource;
 
 namespace schema {
 
@@ -26,5 +27,8 @@ QString initialSuperUserPassword();
 
 // Writes a new database at path (refusing to overwrite); creates the folder when needed.
 void createNewDatabase(const QString& path, const QString& key);
+
+// Makes the tables and first rows on the empty server database a source names. Throws DbError.
+void setUpServer(const DataSource& source);
 
 } // namespace schema

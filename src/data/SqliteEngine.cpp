@@ -359,6 +359,26 @@ public:
     void rollback() override { run("ROLLBACK"); }
     bool inTransaction() const override { return sqlite3_get_autocommit(db_) == 0; }
 
+    qint64 keySequence(const QString& table) override {
+        if (!hasSequences()) return 0;
+        sqlite3_stmt* st = nullptr;
+        const QByteArray t = table.toUtf8();
+        qint64 v = 0;
+        if (sqlite3_prepare_v2(db_, "SELECT seq FROM sqlite_sequence WHERE name=?1", -1, &st, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) v = sqlite3_column_int64(st, 0);
+        }
+        sqlite3_finalize(st);
+        return v;
+    }
+    void setKeySequence(const QString& table, qint64 highest) override {
+        if (!hasSequences()) return;
+        const QByteArray n = QByteArray::number(highest);
+        execBound(db_, "DELETE FROM sqlite_sequence WHERE name=?1", {table.toUtf8()});
+        execBound(db_, "INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)", {table.toUtf8(), n});
+    }
+
     void verify() override {
         const DamageCheck found = quickCheck(db_, file_);
         if (found.result == DamageCheck::Result::Busy) throw DbBusyError(found.message, SQLITE_BUSY);
@@ -374,6 +394,10 @@ public:
     }
 
 private:
+    bool hasSequences() {
+        return scalarInt(db_, QStringLiteral(
+                                  "SELECT count(*) FROM sqlite_master WHERE name='sqlite_sequence'")) > 0;
+    }
     // Through a statement, as any other statement: its refusal is told the same way.
     void run(const char* sql) {
         sqlite3_stmt* raw = nullptr;

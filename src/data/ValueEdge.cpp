@@ -122,6 +122,10 @@ QString operatorText(Trouble trouble, const QString& engine) {
     case Trouble::NoMemory:
         what = QStringLiteral("内存不足，这次的操作没有完成。");
         break;
+    case Trouble::Unreachable:
+        what = QStringLiteral("无法连接数据库服务器，这次的操作没有完成，没有保存的内容请稍后重新输入。"
+                              "请检查网络和数据库服务器；下一次操作时程序会重新连接。");
+        break;
     case Trouble::Other:
         return engine;
     }
@@ -145,6 +149,8 @@ QString fileReason(Trouble trouble, const QString& engine) {
         return QStringLiteral("文件已损坏");
     case Trouble::Busy:
         return QStringLiteral("文件正被其它程序使用");
+    case Trouble::Unreachable:
+        return QStringLiteral("无法连接数据库服务器");
     case Trouble::NoMemory:
     case Trouble::Other:
         break;

@@ -31,7 +31,8 @@ enum class Trouble {
     CantOpen,
     Busy,
     Permission,
-    NoMemory
+    NoMemory,
+    Unreachable // the database server cannot be reached
 };
 
 // What the operator is told of a refusal during work: for the refusals an office can act on (a

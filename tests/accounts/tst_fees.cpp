@@ -264,9 +264,7 @@ private slots:
         QFETCH(QString, focus);
         Desk d;
         d.t.insert("幼儿收退费", {{"日期", "2024-05-02"}, {"学生姓名", "早到"}, {"合计金额", 1}});
-        if (engineRefuses)
-            d.t.dm.mainADOC.exec("create trigger [满] before insert on [幼儿收退费] "
-                                 "begin select raise(abort, '磁盘已满'); end");
+        if (engineRefuses) d.t.refuse("insert", "幼儿收退费", "磁盘已满");
         d.atDesk([&](TyesfsForm& e) {
             if (!child.isEmpty()) e.TreeView1->choose("小班", child);
             if (!standard.isEmpty()) pick(e, standard);

@@ -245,8 +245,7 @@ private slots:
         TszrjzForm w(*t.ctx);
         QVERIFY(w.prepare());
         query(w, "2024-05-01", "2024-05-31");
-        t.dm.mainADOC.exec("create trigger [refuse] before insert on [收支日记帐] when new.[相关介绍人]<>'' "
-                           "begin select raise(abort, '磁盘已满'); end");
+        t.refuse("insert", "收支日记帐", "磁盘已满", "new.[相关介绍人]<>''");
         query(w, "2024-04-01", "2024-06-30");
         QCOMPARE(t.messages.log.size(), 1);
         QCOMPARE(t.messages.log[0].kind, QStringLiteral("error"));
@@ -259,7 +258,7 @@ private slots:
             QVERIFY(!ds->isOpen() && !ds->isFiltered());
 
         // A box that is no date: refused before anything changes.
-        t.dm.mainADOC.exec("drop trigger [refuse]");
+        t.stopRefusing("收支日记帐");
         t.messages.clear();
         query(w, "2024-02-30", "2024-06-30");
         QCOMPARE(t.messages.log.size(), 1);

@@ -16,26 +16,32 @@ class DataTest : public QObject {
 private slots:
     void newDatabaseIsEncryptedAndComplete() {
         TestApp t;
-        QFile f(t.paths.dataFile());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QVERIFY(!f.read(16).startsWith("SQLite format 3"));
-        QCOMPARE(t.scalar("select count(*) from sqlite_master where type='table' and name<>'sqlite_sequence'")
-                     .toInt(),
-                 23);
+        if (!t.onServer()) {
+            QFile f(t.paths.dataFile());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QVERIFY(!f.read(16).startsWith("SQLite format 3"));
+            QCOMPARE(
+                t.scalar("select count(*) from sqlite_master where type='table' and name<>'sqlite_sequence'")
+                    .toInt(),
+                23);
+        } else {
+            // Nothing of it is in a file: the server holds it all.
+            QVERIFY(!QFile::exists(t.paths.dataFile()));
+        }
+        for (const QString& table : schema::tableNames())
+            QVERIFY2(t.count(table) >= 0, qPrintable(table));
         QCOMPARE(t.count("用户信息"), 1);
         QCOMPARE(t.count("提醒设置"), 1);
         QCOMPARE(t.count("操作权限集合表"), 19);
         QCOMPARE(t.scalar("select [操作人员] from [操作人员]").toString(), QStringLiteral("超级用户"));
-        // Declared types carry money and dates.
-        auto declared = [&](const QString& table, const QString& column) {
-            for (const auto& row :
-                 t.dm.mainADOC.select(QStringLiteral("pragma table_info([%1])").arg(table)).rows)
-                if (row.value(1).toString() == column) return row.value(2).toString();
-            return QString();
-        };
-        QCOMPARE(declared("幼儿收退费", "合计金额"), QStringLiteral("MONEY"));
-        QCOMPARE(declared("学生档案", "出生年月"), QStringLiteral("DATE"));
-        QCOMPARE(declared("班级", "编号"), QStringLiteral("INTEGER"));
+        // Declared types carry money, dates and yes/no.
+        Database& db = t.dm.mainADOC;
+        QCOMPARE(db.columnType("幼儿收退费", "合计金额"), FieldType::Money);
+        QCOMPARE(db.columnType("学生档案", "出生年月"), FieldType::Date);
+        QCOMPARE(db.columnType("班级", "编号"), FieldType::Integer);
+        QCOMPARE(db.columnType("提醒设置", "每日提醒"), FieldType::Boolean);
+        QCOMPARE(db.columnType("班级", "班级名称"), FieldType::Text);
+        QCOMPARE(db.columnType("班级", "没有这一列"), FieldType::Unknown);
     }
 
     // A file of the first release gets the later tables and rights at its next opening: the
@@ -86,11 +92,16 @@ private slots:
 
     void refusesToOverwrite() {
         TestApp t;
-        QVERIFY_THROWS_EXCEPTION(DbError, schema::createNewDatabase(t.paths.dataFile(), "x"));
+        if (t.onServer())
+            QVERIFY_THROWS_EXCEPTION(DbError, schema::setUpServer(t.source()));
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, schema::createNewDatabase(t.paths.dataFile(), "x"));
+        QCOMPARE(t.count("操作人员"), 1);
     }
 
     void openFailures() {
         TestApp t;
+        SKIP_ON_SERVER(t);
         DMForm other;
         QVERIFY_THROWS_EXCEPTION(DbError, other.openDatabase(t.paths.dataFile(), "wrong key"));
         QVERIFY(!other.mainADOC.isOpen());
@@ -244,12 +255,14 @@ private slots:
             return;
         }
         t.dm.change(insert, {{"v", bound}});
-        const QString raw = QStringLiteral("select coalesce([%1],'NULL') from [幼儿收退费]").arg(column);
-        QCOMPARE(t.scalar(raw), stored);
+        // The stored form as text, whatever the engine.
+        const QString raw =
+            QStringLiteral("select coalesce(cast([%1] as text),'NULL') from [幼儿收退费]").arg(column);
+        QCOMPARE(t.scalar(raw).toString(), stored.toString());
         // The same conversion holds for updates and for comparisons.
         t.dm.change(QStringLiteral("update [幼儿收退费] set [%1]=:v where [%1] is not null").arg(column),
                     {{"v", bound}});
-        QCOMPARE(t.scalar(raw), stored);
+        QCOMPARE(t.scalar(raw).toString(), stored.toString());
         if (stored != QVariant("NULL"))
             QCOMPARE(t.scalar(QStringLiteral("select count(*) from [幼儿收退费] where [%1]=:v").arg(column),
                               {{"v", bound}})

@@ -58,6 +58,10 @@ const char* const kBooking =
 class FaultTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() {
+        if (!TestApp::testServer().isEmpty()) QSKIP("faults of the data file itself");
+    }
+
     // A disk that fills up while bookings are written: the booking that cannot be written is
     // refused with a message that says so, and every booking saved before it is still there.
     void fullDiskRefusesTheBookingAndKeepsTheRest() {
