@@ -76,10 +76,11 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     const AppPaths paths = AppPaths::fromArguments(arguments);
     const Settings settings(paths.settingsFile());
     const Settings::Key key = settings.databaseKey();
+    const DataSource source = datasource::fromSettings(paths, settings);
     DMForm dm;
     try {
         if (!key.problem.isEmpty()) throw DbError(key.problem);
-        dm.openDatabase(paths.dataFile(), key.key);
+        dm.openDatabase(source);
     } catch (const DbError& e) {
         delete splash.data();
         dm.closeDatabase();
@@ -106,11 +107,10 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
         // so that the window does not wait for a processor.
         std::future<DamageCheck> check;
         bool checkStarted = false;
-        auto startCheck = [&check, &checkStarted, file = paths.dataFile(), key = key.key] {
+        auto startCheck = [&check, &checkStarted, source] {
             if (checkStarted) return;
             checkStarted = true;
-            check =
-                std::async(std::launch::async, [file, key] { return Database::checkForDamage(file, key); });
+            check = std::async(std::launch::async, [source] { return Database::checkForDamage(source); });
         };
         OnFirstPaint afterShown(shell.login.get(), startCheck);
         bool refused = false;

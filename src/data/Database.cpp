@@ -287,6 +287,10 @@ QString Database::checkFile(const QString& path, const QString& key) {
     return sqlitefile::checkFile(path, key).message;
 }
 
+DamageCheck Database::checkForDamage(const DataSource& source) {
+    return source.onServer() ? DamageCheck{} : checkForDamage(source.file, source.key);
+}
+
 FileCheck Database::validateFile(const QString& path, const QString& key, const QStringList& tables) {
     return sqlitefile::validateFile(path, key, tables);
 }
@@ -320,13 +324,16 @@ FileCheck Database::validateServerBackup(const DataSource& source, const QString
                                          const QStringList& tables) {
     FileCheck check;
     try {
-        const QStringList archived = pgserver::archivedTables(pg::params(source), path);
-        for (const QString& t : tables)
+        const QHash<QString, qint64> archived = pgserver::archivedRows(pg::params(source), path);
+        for (const QString& t : tables) {
             if (!archived.contains(t)) {
                 check.problem =
-                    QStringLiteral("备份文件中没有数据表[%1]，不是本系统数据库服务器的备份。").arg(t);
+                    QStringLiteral("备份文件中没有数据表[%1]，不是本系统数据库服务器的备份").arg(t);
+                check.rows.clear();
                 break;
             }
+            check.rows.insert(t, archived.value(t));
+        }
     } catch (const DbError& e) {
         check.problem = e.message();
     }

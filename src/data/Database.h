@@ -125,6 +125,8 @@ public:
     static DamageCheck checkForDamage(const QString& path, const QString& key);
     // Its message alone: empty when the file is sound.
     static QString checkFile(const QString& path, const QString& key);
+    // The same for the data file of a source; a server keeps its own files sound.
+    static DamageCheck checkForDamage(const DataSource& source);
     // Gives the open file a new key (the whole file is encrypted again). Throws DbError.
     void rekey(const QString& newKey);
 

@@ -76,6 +76,9 @@ QStringList foundations();
 void dump(const pg::Params& p, const QString& path);
 // The tables a pg_dump archive holds data for; throws DbError when it is no such archive.
 QStringList archivedTables(const pg::Params& p, const QString& path);
+// The rows an archive holds of each of its tables; throws DbError when it is no such archive or
+// cannot be read to its end.
+QHash<QString, qint64> archivedRows(const pg::Params& p, const QString& path);
 // Replaces every table's rows with the archive's, in one transaction of conn.
 void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStringList& tables);
 

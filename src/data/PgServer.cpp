@@ -165,6 +165,116 @@ QStringList archivedTables(const pg::Params& p, const QString& path) {
     return tables;
 }
 
+namespace {
+
+// The rows of an archive as pg_restore gives them: each table's COPY block of rows in the
+// server's text form, and the key counters.
+class ArchiveData {
+public:
+    struct Item {
+        enum Kind { Table, Row, TableEnd, Counter, End } kind = End;
+        QString table;       // Table
+        QString columns;     // Table: "(\"a\", \"b\")"
+        QByteArray row;      // Row, without its line end
+        QString counter;     // Counter: the sequence's own name
+        QByteArray value;    // Counter
+        bool called = false; // Counter
+    };
+
+    ArchiveData(const pg::Params& p, const QString& path)
+        : run_(p, QStringLiteral("pg_restore"),
+               {QStringLiteral("--data-only"), QStringLiteral("--file=-"), path}) {}
+
+    bool next(Item* item) {
+        QByteArray line;
+        while (readLine(&line)) {
+            if (inTable_) {
+                if (line == "\\.") {
+                    inTable_ = false;
+                    *item = Item();
+                    item->kind = Item::TableEnd;
+                    return true;
+                }
+                item->kind = Item::Row;
+                item->row = line;
+                return true;
+            }
+            const QString text = QString::fromUtf8(line);
+            QString table, columns;
+            if (copyLine(text, &table, &columns)) {
+                inTable_ = true;
+                *item = Item();
+                item->kind = Item::Table;
+                item->table = table;
+                item->columns = columns;
+                return true;
+            }
+            static const QRegularExpression setval(
+                QStringLiteral("^SELECT pg_catalog\\.setval\\('(.+)', (\\d+), (true|false)\\);$"));
+            if (const auto m = setval.match(text); m.hasMatch()) {
+                // The archive's schema may have another name than this database's: the counter
+                // goes by its own name.
+                QString name = m.captured(1);
+                name.replace(QLatin1String("''"), QLatin1String("'"));
+                const qsizetype dot = name.lastIndexOf(QLatin1String(".\""));
+                *item = Item();
+                item->kind = Item::Counter;
+                item->counter = dot >= 0 ? name.mid(dot + 1) : name.mid(name.lastIndexOf(u'.') + 1);
+                item->value = m.captured(2).toUtf8();
+                item->called = m.captured(3) == QLatin1String("true");
+                return true;
+            }
+            // Everything else is the tool's session settings: the reading session keeps its own.
+        }
+        if (const QString err = run_.finish(); !err.isEmpty())
+            throw DbError(QStringLiteral("这不是数据库服务器的备份文件，或者文件已损坏（%1）").arg(err));
+        if (inTable_) throw DbError(QStringLiteral("备份文件不完整"));
+        *item = Item();
+        return false;
+    }
+
+private:
+    bool readLine(QByteArray* line) {
+        QProcess& proc = run_.process();
+        while (!proc.canReadLine()) {
+            if (proc.state() == QProcess::NotRunning) {
+                if (proc.bytesAvailable() == 0) return false;
+                *line = proc.readAll();
+                return true;
+            }
+            proc.waitForReadyRead(-1);
+        }
+        *line = proc.readLine();
+        line->chop(1);
+        return true;
+    }
+
+    ToolRun run_;
+    bool inTable_ = false;
+};
+
+} // namespace
+
+QHash<QString, qint64> archivedRows(const pg::Params& p, const QString& path) {
+    const QStringList tables = archivedTables(p, path);
+    QHash<QString, qint64> rows;
+    ArchiveData data(p, path);
+    ArchiveData::Item item;
+    QString table;
+    while (data.next(&item)) {
+        if (item.kind == ArchiveData::Item::Table) {
+            table = item.table;
+            rows.insert(table, 0);
+        } else if (item.kind == ArchiveData::Item::Row) {
+            ++rows[table];
+        }
+    }
+    // A table without rows has no data in the archive.
+    for (const QString& t : tables)
+        rows.insert(t, rows.value(t));
+    return rows;
+}
+
 void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStringList& tables) {
     const QStringList archived = archivedTables(p, path);
     for (const QString& t : tables)
@@ -175,49 +285,41 @@ void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStri
     pg::exec(conn, "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kApplicationId) + ")",
              p.password);
     try {
+        // A key given out since the backup (on a printed receipt, say) is never given again.
+        QHash<QString, qint64> given;
+        for (const QString& t : tables)
+            given.insert(t, pg::keySequence(conn, t, p.password));
         // The old rows stay visible to every other computer until the whole backup is in.
         for (const QString& t : tables)
             pg::exec(conn, "DELETE FROM " + pgdialect::quoted(t), p.password);
-
-        ToolRun run(p, QStringLiteral("pg_restore"),
-                    {QStringLiteral("--data-only"), QStringLiteral("--file=-"), path});
-        QProcess& proc = run.process();
-        auto nextLine = [&](QByteArray* line) {
-            while (!proc.canReadLine()) {
-                if (proc.state() == QProcess::NotRunning) {
-                    if (proc.bytesAvailable() == 0) return false;
-                    *line = proc.readAll();
-                    return true;
-                }
-                proc.waitForReadyRead(-1);
+        ArchiveData data(p, path);
+        ArchiveData::Item item;
+        QString table;
+        bool loading = false;
+        qint64 sent = 0;
+        while (data.next(&item)) {
+            switch (item.kind) {
+            case ArchiveData::Item::Table: {
+                table = item.table;
+                loading = ours.contains(table);
+                sent = 0;
+                if (!loading) break;
+                const QByteArray copy =
+                    "COPY " + pgdialect::quoted(table) + ' ' + item.columns.toUtf8() + " FROM STDIN";
+                pg::Result r(PQexec(conn, copy.constData()));
+                if (!r.r || PQresultStatus(r.r) != PGRES_COPY_IN) pg::fail(conn, r.r, p.password);
+                break;
             }
-            *line = proc.readLine();
-            line->chop(1);
-            return true;
-        };
-        static const QRegularExpression setval(
-            QStringLiteral("^SELECT pg_catalog\\.setval\\('(.+)', (\\d+), (true|false)\\);$"));
-        QByteArray line;
-        while (nextLine(&line)) {
-            const QString text = QString::fromUtf8(line);
-            QString table, columns;
-            if (copyLine(text, &table, &columns)) {
-                const bool load = ours.contains(table);
-                qint64 sent = 0;
-                if (load) {
-                    const QByteArray copy =
-                        "COPY " + pgdialect::quoted(table) + ' ' + columns.toUtf8() + " FROM STDIN";
-                    pg::Result r(PQexec(conn, copy.constData()));
-                    if (!r.r || PQresultStatus(r.r) != PGRES_COPY_IN) pg::fail(conn, r.r, p.password);
-                }
-                while (nextLine(&line) && line != "\\.") {
-                    if (!load) continue;
-                    line += '\n';
-                    if (PQputCopyData(conn, line.constData(), int(line.size())) != 1)
-                        pg::fail(conn, nullptr, p.password);
-                    ++sent;
-                }
-                if (!load) continue;
+            case ArchiveData::Item::Row:
+                if (!loading) break;
+                item.row += '\n';
+                if (PQputCopyData(conn, item.row.constData(), int(item.row.size())) != 1)
+                    pg::fail(conn, nullptr, p.password);
+                ++sent;
+                break;
+            case ArchiveData::Item::TableEnd: {
+                if (!loading) break;
+                loading = false;
                 if (PQputCopyEnd(conn, nullptr) != 1) pg::fail(conn, nullptr, p.password);
                 pg::Result done(PQgetResult(conn));
                 while (PGresult* more = PQgetResult(conn))
@@ -225,25 +327,22 @@ void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStri
                 if (!done.ok()) pg::fail(conn, done.r, p.password);
                 if (QByteArray(PQcmdTuples(done.r)).toLongLong() != sent)
                     throw DbError(QStringLiteral("备份文件中数据表[%1]的记录没有全部恢复。").arg(table));
-            } else if (const auto m = setval.match(text); m.hasMatch()) {
-                // The archive's schema may have another name than this database's: the key
-                // counter is found by its own name.
-                QString name = m.captured(1);
-                name.replace(QLatin1String("''"), QLatin1String("'"));
-                const qsizetype dot = name.lastIndexOf(QLatin1String(".\""));
-                const QString own = dot >= 0 ? name.mid(dot + 1) : name.mid(name.lastIndexOf(u'.') + 1);
+                break;
+            }
+            case ArchiveData::Item::Counter:
                 pg::scalar(conn,
                            "SELECT setval(to_regclass($1), $2::bigint, $3::boolean) WHERE to_regclass($1) IS "
                            "NOT NULL",
-                           {own.toUtf8(), m.captured(2).toUtf8(), m.captured(3).toUtf8()}, p.password);
+                           {item.counter.toUtf8(), item.value, item.called ? "true" : "false"}, p.password);
+                break;
+            case ArchiveData::Item::End:
+                break;
             }
-            // Everything else is the tool's session settings: this session keeps its own.
         }
-        if (const QString err = run.finish(); !err.isEmpty())
-            throw DbError(QStringLiteral("读取备份文件时出错：%1").arg(err));
         // Keys are never given twice, whatever the backup's counters said.
         for (const QString& t : tables)
-            pg::setKeySequence(conn, t, pg::keySequence(conn, t, p.password), p.password);
+            pg::setKeySequence(conn, t, qMax(given.value(t), pg::keySequence(conn, t, p.password)),
+                               p.password);
         pg::exec(conn, "COMMIT", p.password);
     } catch (...) {
         if (PQstatus(conn) == CONNECTION_OK && PQtransactionStatus(conn) != PQTRANS_IDLE) {

@@ -27,8 +27,7 @@ void copyData(AppContext& ctx, const QString& target) {
         return;
     }
     Database own;
-    own.setFile(ctx.paths.dataFile());
-    own.setKey(ctx.settings.databasePassword());
+    own.setSource(datasource::fromSettings(ctx.paths, ctx.settings));
     own.open();
     own.backupTo(target);
 }

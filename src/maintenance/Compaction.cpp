@@ -41,6 +41,19 @@ Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep) {
     auto step = [&](Step s) {
         if (onStep) onStep(s);
     };
+    if (ctx.dm.mainADOC.onServer()) {
+        // The server keeps its own files: what it can do on request is to bring its statistics
+        // up to date and make the space of deleted rows reusable.
+        try {
+            ctx.dm.mainADOC.compact();
+        } catch (const DbBusyError&) {
+            return {Outcome::Kind::Busy, {}};
+        } catch (const DbError& e) {
+            return {Outcome::Kind::Failed, e.message()};
+        }
+        step(Step::Reopened);
+        return {};
+    }
     // A data file that is a link is compacted where it points to: the compact copy is made beside
     // that file and takes its place, and the link stays.
     const QString data = safefile::resolved(ctx.paths.dataFile());

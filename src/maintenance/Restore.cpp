@@ -1,6 +1,7 @@
 #include "maintenance/Restore.h"
 
 #include "core/SafeFile.h"
+#include "data/DMForm.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
 #include "ui/AppContext.h"
@@ -27,6 +28,22 @@ QString reopen(AppContext& ctx) {
     return {};
 }
 
+// A server's backup goes back into the server's database in one transaction of the open
+// connection: nothing changes unless all of it is in.
+QString fromServerBackup(AppContext& ctx, const QString& source) {
+    const FileCheck check =
+        Database::validateServerBackup(ctx.dm.mainADOC.source(), source, schema::tableNames());
+    if (!check.ok()) return check.problem;
+    for (Dataset* d : ctx.dm.datasets())
+        d->close();
+    try {
+        ctx.dm.mainADOC.restoreFrom(source, schema::tableNames());
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return {};
+}
+
 } // namespace
 
 QString fromFile(AppContext& ctx, const QString& source) {
@@ -43,6 +60,17 @@ QString fromFile(AppContext& ctx, const QString& source) {
     if (!chosen.exists()) return QStringLiteral("文件“%1”不存在").arg(QDir::toNativeSeparators(source));
     // The data file in use is never read by hand: that would drop the engine's locks on it.
     if (sameFile(source, live)) return QStringLiteral("这是正在使用的数据文件本身，请选择一个备份文件");
+    const bool serverBackup = Database::isServerBackup(source);
+    if (ctx.dm.mainADOC.onServer()) {
+        if (!serverBackup)
+            return QStringLiteral(
+                "这不是数据库服务器的备份文件。一台电脑上的数据文件的备份不能恢复到数据库服务器上；"
+                "要把数据文件搬到服务器上，请用 tazuvell-newdb --copy-to-server");
+        return fromServerBackup(ctx, source);
+    }
+    if (serverBackup)
+        return QStringLiteral("这是数据库服务器上的数据库的备份，不能恢复成这台电脑上的数据文件。"
+                              "请在连接数据库服务器的电脑上恢复它");
 
     // What is checked is exactly what will take the data file's place.
     Database::removeFile(work);

@@ -21,8 +21,14 @@
 
 namespace {
 
-// A backup is ours when it opens on its own with the database key and passes every check.
+// A backup is ours when it opens on its own with the database key and passes every check (a
+// server's: pg_restore reads all of it, with every table).
 FileCheck checked(const QString& path) {
+    if (!TestApp::testServer().isEmpty()) {
+        DataSource server;
+        server.server = TestApp::testServer();
+        return Database::validateServerBackup(server, path, schema::tableNames());
+    }
     return Database::validateFile(path, Settings::defaultDatabasePassword(), schema::tableNames());
 }
 
@@ -82,8 +88,10 @@ private slots:
         QVERIFY2(c.ok(), qPrintable(c.problem));
         QCOMPARE(c.rows.value("学生档案"), 4);
         QCOMPARE(c.rows.value("班级"), 2);
-        // Encrypted like the data file, and the owner's only whatever the umask.
+        // Encrypted like the data file (a server's: its own archive), and the owner's only
+        // whatever the umask.
         QVERIFY(!fileBytes(folder + "/tazuve.ktb").startsWith("SQLite format 3"));
+        QCOMPARE(fileBytes(folder + "/tazuve.ktb").startsWith("PGDMP"), m.t.onServer());
         QCOMPARE(modeOf(folder + "/tazuve.ktb"), 0600);
         QCOMPARE(modeOf(folder), 0700);
         // The connection stayed open throughout.
@@ -280,6 +288,7 @@ private slots:
         Maint m;
         const QString start = m.t.folder() + "backup";
         const QString chosen = m.t.folder() + "data";
+        QDir().mkpath(chosen);
         TbackupForm& f = *m.w.backup;
         f.prepare(start);
         QString chooserTitle;

@@ -51,9 +51,25 @@ void compact(Maint& m) {
 class CompactionTest : public QObject {
     Q_OBJECT
 private slots:
+    // On a server the window has the server bring its own bookkeeping up to date.
+    void onAServerTheServerTidiesItself() {
+        Maint m;
+        if (!m.t.onServer()) QSKIP("the data file's compaction is tested below");
+        m.fill(50);
+        m.t.dm.mainADOC.exec("delete from [学生档案] where [编号]%2=0");
+        const QStringList before = m.content();
+        compact(m);
+        QCOMPARE(m.t.messages.log.size(), 1);
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经压缩数据成功！"));
+        QVERIFY(m.t.dm.mainADOC.isOpen());
+        QCOMPARE(m.content(), before);
+        QVERIFY(!QFileInfo::exists(m.t.paths.dataFile()));
+    }
+
     void compactCopyTakesThePlaceWithTheSameRows() {
         Umask open(0);
         Maint m;
+        SKIP_ON_SERVER(m.t);
         grow(m);
         const QStringList before = m.content();
         const qint64 sizeBefore = QFileInfo(m.t.paths.dataFile()).size();
@@ -90,6 +106,7 @@ private slots:
     // they were before that write.
     void aJournalLeftByACrashIsRolledBackFirst() {
         Maint m;
+        SKIP_ON_SERVER(m.t);
         grow(m);
         const QStringList before = m.content();
         // The program's connection is open and idle while the other program dies.
@@ -110,6 +127,7 @@ private slots:
     void anotherHolderOfTheFileIsTold() {
         QFETCH(bool, otherProgram);
         Maint m;
+        SKIP_ON_SERVER(m.t);
         grow(m);
         const QStringList before = m.content();
         const QByteArray bytes = fileBytes(m.t.paths.dataFile());
@@ -216,6 +234,7 @@ private slots:
     void killedAtAnyStepLeavesTheSameRows() {
         QFETCH(int, step);
         Maint m;
+        SKIP_ON_SERVER(m.t);
         grow(m);
         const QStringList before = m.content();
         const QByteArray bytes = fileBytes(m.t.paths.dataFile());
@@ -313,8 +332,7 @@ private slots:
         Maint m;
         for (const QString& table : cleanup::tables())
             m.t.dm.mainADOC.exec(QStringLiteral("insert into [%1] default values").arg(table));
-        m.t.dm.mainADOC.exec(
-            "CREATE TRIGGER [keep] BEFORE DELETE ON [介绍人] BEGIN SELECT RAISE(ABORT, '不许删除'); END;");
+        m.t.refuse("delete", "介绍人", "不许删除");
         TsjqlForm& f = *m.w.sjql;
         bool open = false;
         m.t.modal.then([&](QDialog& d) {

@@ -56,11 +56,14 @@ private slots:
         QTest::newRow("another program's file") << "another program's file" << notOurs;
         QTest::newRow("tables missing") << "tables missing"
                                         << "缺少数据表";
+        QTest::newRow("a server's backup") << "server backup"
+                                           << "数据库服务器";
     }
     void badFilesAreRefused() {
         QFETCH(QString, kind);
         QFETCH(QString, reason);
         Maint m;
+        SKIP_ON_SERVER(m.t);
         m.fill(40);
         const QString key = Settings::defaultDatabasePassword();
         QTemporaryDir elsewhere;
@@ -109,6 +112,8 @@ private slots:
             other.exec("PRAGMA application_id=1234");
         } else if (kind == "tables missing") {
             Database::createFile(file, key, {"CREATE TABLE [班级]([班级名称] TEXT);"});
+        } else if (kind == "server backup") {
+            writeBytes(file, QByteArray("PGDMP\x01\x0e\x00\x04\x08\x01\x01", 12) + real.left(4096));
         }
         const QByteArray before = fileBytes(m.t.paths.dataFile());
         const QStringList content = m.content();
@@ -143,6 +148,7 @@ private slots:
     void aRealBackupBringsBackThatMoment() {
         Umask open(0);
         Maint m;
+        SKIP_ON_SERVER(m.t);
         m.fill(5);
         QVERIFY(backup::makeManual(*m.t.ctx, m.t.paths.backupFolder()).isEmpty());
         const QStringList momentA = m.content();
@@ -246,6 +252,7 @@ private slots:
     // restored one, which a stale journal would corrupt.
     void aJournalLeftByACrashStaysWithTheOldFile() {
         Maint m;
+        SKIP_ON_SERVER(m.t);
         m.fill(60);
         QVERIFY(backup::makeManual(*m.t.ctx, m.t.paths.backupFolder()).isEmpty());
         const QStringList backedUp = m.content();
@@ -266,6 +273,99 @@ private slots:
         safety.setKey(Settings::defaultDatabasePassword());
         safety.open();
         QCOMPARE(Maint::contentOf(safety), beforeCrash);
+    }
+
+    // On a server the backup's rows take the place of every table's in one transaction: another
+    // computer reads the old rows until all of it is in, and keys given out since are never
+    // given again.
+    void aServerBackupBringsBackThatMoment() {
+        Umask open(0);
+        Maint m;
+        if (!m.t.onServer()) QSKIP("a server's backup");
+        m.fill(5);
+        QVERIFY(backup::makeManual(*m.t.ctx, m.t.paths.backupFolder()).isEmpty());
+        const QString file = m.t.paths.backupFolder() + "/tazuve.ktb";
+        QCOMPARE(modeOf(file), 0600);
+        const QStringList momentA = m.content();
+        m.fill(2);
+        m.t.dm.mainADOC.exec("delete from [班级] where [编号]=1");
+        m.t.dm.mainADOC.exec("update [幼儿收退费] set [合计金额]=1");
+        m.addOperator("王老师", {"班级设置"});
+        const qint64 highest = m.t.insert("学生档案", {{"姓名", "最后一个"}});
+        QVERIFY(m.content() != momentA);
+
+        DMForm other;
+        other.openDatabase(m.t.source());
+        QVERIFY(restoreThroughWindow(m, file));
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经恢复数据成功！"));
+        QCOMPARE(m.content(), momentA);
+        QCOMPARE(Maint::contentOf(other.mainADOC), momentA);
+        QCOMPARE(m.granted("王老师"), QStringList());
+        QVERIFY(m.t.insert("学生档案", {{"姓名", "恢复以后"}}) > highest);
+        m.t.dm.ADODS_xsda.open();
+        QCOMPARE(m.t.dm.ADODS_xsda.recordCount(), 6);
+        m.t.dm.ADODS_xsda.close();
+        // Nothing was written beside the data folder: the server holds the data.
+        QVERIFY(dataFolder(m.t).isEmpty());
+    }
+
+    void badServerBackupsAreRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("empty") << "empty"
+                               << "不是数据库服务器的备份";
+        QTest::newRow("cut off") << "cut off"
+                                 << "不是数据库服务器的备份";
+        QTest::newRow("random bytes") << "random bytes"
+                                      << "不是数据库服务器的备份";
+        QTest::newRow("a data file's backup") << "file backup"
+                                              << "不是数据库服务器的备份";
+        QTest::newRow("tables missing") << "tables missing"
+                                        << "没有数据表[学生体检]";
+    }
+    void badServerBackupsAreRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        Maint m;
+        if (!m.t.onServer()) QSKIP("a server's backups");
+        m.fill(200);
+        QTemporaryDir elsewhere;
+        const QString file = elsewhere.path() + "/chosen.ktb";
+        m.t.dm.mainADOC.backupTo(elsewhere.path() + "/real.ktb");
+        const QByteArray real = fileBytes(elsewhere.path() + "/real.ktb");
+        if (kind == "empty") {
+            writeBytes(file, {});
+        } else if (kind == "cut off") {
+            writeBytes(file, real.left(real.size() * 2 / 3));
+        } else if (kind == "random bytes") {
+            QByteArray junk(64 * 1024, Qt::Uninitialized);
+            for (char& c : junk)
+                c = char(QRandomGenerator::global()->generate());
+            writeBytes(file, junk);
+        } else if (kind == "file backup") {
+            schema::createNewDatabase(file, Settings::defaultDatabasePassword());
+        } else if (kind == "tables missing") {
+            DataSource another = m.t.source();
+            another.server = m.t.emptyServerDatabase();
+            schema::setUpServer(another);
+            Database db;
+            db.setSource(another);
+            db.open();
+            db.exec("drop table [学生体检]");
+            db.backupTo(file);
+        }
+        const QStringList content = m.content();
+        m.addOperator("在恢复前", {});
+        const QStringList withOperator = m.content();
+        QVERIFY(!restoreThroughWindow(m, file));
+        QCOMPARE(m.t.messages.log.size(), 1);
+        QVERIFY2(m.t.messages.lastText().startsWith("恢复失败："), qPrintable(m.t.messages.lastText()));
+        QVERIFY2(m.t.messages.lastText().contains(reason), qPrintable(m.t.messages.lastText()));
+        QCOMPARE(m.content(), withOperator);
+        QVERIFY(!m.t.dm.mainADOC.inTransaction());
+        m.t.insert("班级", {{"班级名称", "小班"}});
+        QCOMPARE(m.t.count("班级"), 2);
+        Q_UNUSED(content);
     }
 };
 TAZUVE_TEST(RestoreTest)
