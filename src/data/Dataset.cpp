@@ -78,6 +78,12 @@ QString withCondition(const QString& rest, const QString& condition) {
 
 } // namespace
 
+QString goneMessage(bool deleting) {
+    return deleting ? QStringLiteral("这条记录已经被别人（可能在另一台电脑上）删除了。请关闭列表后重新打开。")
+                    : QStringLiteral("这条记录已经被别人（可能在另一台电脑上）删除了，修改没有保存。"
+                                     "请关闭列表后重新打开。");
+}
+
 Dataset::Dataset(Database& db, QString name, QString sql, QObject* parent)
     : QObject(parent), db_(db), name_(std::move(name)), sql_(std::move(sql)) {}
 
@@ -344,8 +350,11 @@ void Dataset::writeRow(qint64 rowid, const QHash<int, QVariant>& changes) {
         params.insert(QStringLiteral("p%1").arg(n), it.value());
     }
     params.insert(QStringLiteral("rid"), rowid);
-    db_.exec(QStringLiteral("update [%1] set %2 where rowid=:rid").arg(table_, sets.join(QLatin1Char(','))),
-             params);
+    // A row another computer deleted meanwhile is not written again.
+    if (db_.exec(
+            QStringLiteral("update [%1] set %2 where rowid=:rid").arg(table_, sets.join(QLatin1Char(','))),
+            params) == 0)
+        throw DbError(goneMessage(false));
 }
 
 void Dataset::post() {
@@ -400,8 +409,9 @@ void Dataset::remove() {
     if (state_ != State::Browse || cursor_ < 0 || cursor_ >= visible_.size()) return;
     if (!hasRowid_) throw DbError(QStringLiteral("%1 不能删除记录。").arg(name_));
     const int at = cursor_;
-    db_.exec(QStringLiteral("delete from [%1] where rowid=:rid").arg(table_),
-             {{QStringLiteral("rid"), currentRow().rowid}});
+    if (db_.exec(QStringLiteral("delete from [%1] where rowid=:rid").arg(table_),
+                 {{QStringLiteral("rid"), currentRow().rowid}}) == 0)
+        throw DbError(goneMessage(true));
     rows_.remove(visible_[at]);
     rebuildVisible();
     setCursor(visible_.isEmpty() ? -1 : qMin(at, int(visible_.size()) - 1));

@@ -10,6 +10,9 @@
 #include <QVariantMap>
 #include <QVector>
 
+// What the operator is told when a row to be changed or deleted is no longer there.
+QString goneMessage(bool deleting);
+
 // A named statement whose rows are read into memory with their declared types, with a cursor,
 // a client-side filter that survives close/open, and edit/append/delete that write through by
 // row id at once (or, with cached updates, on applyUpdates()).

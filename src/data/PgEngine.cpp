@@ -359,8 +359,13 @@ public:
         ensureConnected();
         // One writer's transaction at a time, as in the file: a second waits for the first (up
         // to the lock timeout) instead of working on rows the first is about to change.
-        pg::exec(conn_, "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kApplicationId) + ")",
-                 params_.password);
+        try {
+            pg::exec(conn_, "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kApplicationId) + ")",
+                     params_.password);
+        } catch (const DbError&) {
+            rollback();
+            throw;
+        }
         beganIn_ = session_;
     }
     void commit() override {

@@ -30,7 +30,7 @@ qint64 storeRecord(DMForm& dm, const RecordTable& table, const QVariantMap& valu
     }
     QVariantMap p = values;
     p.insert(QStringLiteral("bh"), key);
-    dm.change(table.updateSql(), p);
+    if (dm.change(table.updateSql(), p) == 0) throw DbError(goneMessage(false));
     return key;
 }
 
