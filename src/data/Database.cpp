@@ -6,8 +6,8 @@
 #include "data/Sqlite.h"
 #include "data/ValueEdge.h"
 
-#include <algorithm>
 #include <QFile>
+#include <algorithm>
 
 // How one prepared statement's values are typed: the parameters written into or compared with a
 // money or date column, and the type of every result column.
@@ -142,7 +142,8 @@ engine::Connection& Database::connection() {
 void Database::open() {
     if (conn_) return;
     try {
-        conn_ = source_.onServer() ? engine::openServer(source_) : engine::openFile(source_.file, source_.key);
+        conn_ =
+            source_.onServer() ? engine::openServer(source_) : engine::openFile(source_.file, source_.key);
     } catch (const DbBusyError&) {
         // Another program held the file longer than a write waits (after a restore or a
         // compaction, say): the next statement tries again instead of finding no connection.
@@ -289,6 +290,13 @@ QString Database::checkFile(const QString& path, const QString& key) {
 
 DamageCheck Database::checkForDamage(const DataSource& source) {
     return source.onServer() ? DamageCheck{} : checkForDamage(source.file, source.key);
+}
+
+DamageCheck Database::checkBackup(const DataSource& source, const QString& path) {
+    if (!isServerBackup(path)) return checkForDamage(path, source.key);
+    const FileCheck check = validateServerBackup(source, path, {});
+    if (check.ok()) return {};
+    return {DamageCheck::Result::Damaged, check.problem};
 }
 
 FileCheck Database::validateFile(const QString& path, const QString& key, const QStringList& tables) {

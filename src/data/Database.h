@@ -127,6 +127,9 @@ public:
     static QString checkFile(const QString& path, const QString& key);
     // The same for the data file of a source; a server keeps its own files sound.
     static DamageCheck checkForDamage(const DataSource& source);
+    // The same for a backup copy: a copy of the data file opened with the source's key, or a
+    // server's archive that its tool reads to the end.
+    static DamageCheck checkBackup(const DataSource& source, const QString& path);
     // Gives the open file a new key (the whole file is encrypted again). Throws DbError.
     void rekey(const QString& newKey);
 
@@ -168,8 +171,9 @@ public:
 
     // Gives the server its own bookkeeping afresh (statistics, space of deleted rows). Throws DbError.
     void compact();
-    // Replaces every table's rows with those of a server backup (a pg_dump archive) in one
-    // transaction: the old rows stay until the backup's are all in. Throws DbError.
+    // Replaces the rows of every table named with those of a server backup (a pg_dump archive)
+    // in one transaction: the old rows stay until the backup's are all in; a table the backup
+    // does not hold is left empty. Throws DbError.
     void restoreFrom(const QString& archive, const QStringList& tables);
     // Whether a backup file is a server's (a pg_dump archive) rather than a copy of a data file.
     static bool isServerBackup(const QString& path);

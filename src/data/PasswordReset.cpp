@@ -8,9 +8,8 @@ namespace {
 
 const QString kFind = QStringLiteral("select count(*) from [操作人员] where [操作人员]=:czry");
 
-void open(Database& db, const QString& dataFile, const QString& key) {
-    db.setFile(dataFile);
-    db.setKey(key);
+void open(Database& db, const DataSource& source) {
+    db.setSource(source);
     db.open();
 }
 
@@ -21,9 +20,17 @@ QString noSuchOperator(const QString& name) {
 } // namespace
 
 QString checkOperator(const QString& dataFile, const QString& key, const QString& name) {
+    return checkOperator(datasource::file(dataFile, key), name);
+}
+
+QString reset(const QString& dataFile, const QString& key, const QString& name, const QString& newPassword) {
+    return reset(datasource::file(dataFile, key), name, newPassword);
+}
+
+QString checkOperator(const DataSource& source, const QString& name) {
     try {
         Database db;
-        open(db, dataFile, key);
+        open(db, source);
         const QueryResult r = db.select(kFind, {{QStringLiteral("czry"), name.trimmed()}});
         if (r.rows.value(0).value(0).toLongLong() == 0) return noSuchOperator(name.trimmed());
     } catch (const DbError& e) {
@@ -32,13 +39,13 @@ QString checkOperator(const QString& dataFile, const QString& key, const QString
     return {};
 }
 
-QString reset(const QString& dataFile, const QString& key, const QString& name, const QString& newPassword) {
+QString reset(const DataSource& source, const QString& name, const QString& newPassword) {
     const QString password = newPassword.trimmed();
     if (password.isEmpty()) return QStringLiteral("操作密码不能为空！");
     const QString who = name.trimmed();
     try {
         Database db;
-        open(db, dataFile, key);
+        open(db, source);
         Transaction t(db);
         const int changed =
             db.exec(QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),

@@ -5,6 +5,8 @@
 // A forgotten operator password is set anew from the command line (tazuvell-newdb
 // --reset-password), by whoever holds the installation's folder and its database key: the
 // operator keeps its rights, only the password changes.
+struct DataSource;
+
 namespace passwordreset {
 
 // Empty when name is an operator of the data file; otherwise why not (no such operator, or the
@@ -15,5 +17,9 @@ QString checkOperator(const QString& dataFile, const QString& key, const QString
 // password, hashed as the sign-in reads it. Empty on success, else the reason; nothing changes
 // then.
 QString reset(const QString& dataFile, const QString& key, const QString& name, const QString& newPassword);
+
+// The same for the data file or the server database a source names.
+QString checkOperator(const DataSource& source, const QString& name);
+QString reset(const DataSource& source, const QString& name, const QString& newPassword);
 
 } // namespace passwordreset

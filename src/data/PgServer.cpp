@@ -276,10 +276,10 @@ QHash<QString, qint64> archivedRows(const pg::Params& p, const QString& path) {
 }
 
 void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStringList& tables) {
-    const QStringList archived = archivedTables(p, path);
-    for (const QString& t : tables)
-        if (!archived.contains(t))
-            throw DbError(QStringLiteral("备份文件中没有数据表[%1]，不是本系统的备份。").arg(t));
+    // A backup of an earlier version lacks the tables that came since: they are left empty, as
+    // in a restored data file of that version.
+    if (!archivedTables(p, path).contains(QStringLiteral("操作人员")))
+        throw DbError(QStringLiteral("备份文件中没有数据表[操作人员]，不是本系统的备份。"));
 
     const QSet<QString> ours(tables.begin(), tables.end());
     pg::exec(conn, "BEGIN; SELECT pg_advisory_xact_lock(" + QByteArray::number(kApplicationId) + ")",

@@ -50,8 +50,8 @@ QString makeManual(AppContext& ctx, const QString& folder) {
     return writeInto(ctx, folder, manualTarget(folder));
 }
 
-QString checkCopy(const QString& path, const QString& key) {
-    const DamageCheck found = Database::checkForDamage(path, key);
+QString checkCopy(const DataSource& source, const QString& path) {
+    const DamageCheck found = Database::checkBackup(source, path);
     if (found.sound()) return {};
     if (found.result == DamageCheck::Result::Damaged) return QStringLiteral("备份副本已损坏，不能用来恢复");
     return found.message;
@@ -87,7 +87,7 @@ QString makeAutomatic(AppContext& ctx) {
     const QString target = folder + QLatin1Char('/') + automaticName(today);
     QString reason = writeInto(ctx, folder, target);
     // Older copies go only once this one has been read back whole.
-    if (reason.isEmpty()) reason = checkCopy(target, ctx.settings.databasePassword());
+    if (reason.isEmpty()) reason = checkCopy(datasource::fromSettings(ctx.paths, ctx.settings), target);
     if (!reason.isEmpty()) {
         ctx.settings.setBackupFailure({folder, reason, ctx.clock.now()});
         return reason;

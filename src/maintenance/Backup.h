@@ -5,6 +5,7 @@
 #include <QString>
 
 struct AppContext;
+struct DataSource;
 
 // Copies of the data file: the manual backup into a chosen folder, the dated automatic backup
 // when the program ends, with its retention, and the note of a failed automatic backup.
@@ -19,9 +20,10 @@ QString automaticName(const QDate& day);
 // is made (one level), owner-only.
 QString makeManual(AppContext& ctx, const QString& folder);
 
-// Checks a copy on its own, as its restore would read it: it opens with key and every page passes
-// the engine's quick check. Empty when it does, else the reason.
-QString checkCopy(const QString& path, const QString& key);
+// Checks a copy on its own, as its restore would read it: it opens with the source's key and every
+// page passes the engine's quick check (a server's: its tool reads all of it). Empty when it does,
+// else the reason.
+QString checkCopy(const DataSource& source, const QString& path);
 
 // The calendar day (UTC) a backup file was created, as the file system records it; the day it
 // was last written where the file system keeps no creation time.

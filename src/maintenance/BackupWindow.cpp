@@ -43,10 +43,11 @@ void TbackupForm::BitBtn1Click() {
     }
     // The copy is read back on its own while the operator reads that it is made: a copy that does
     // not pass is told here, and the window stays for another try.
-    auto check = std::async(std::launch::async, [copy = backup::manualTarget(Edit1->text()),
-                                                 key = ctx_.settings.databasePassword()] {
-        return backup::checkCopy(copy, key);
-    });
+    auto check =
+        std::async(std::launch::async, [copy = backup::manualTarget(Edit1->text()),
+                                        source = datasource::fromSettings(ctx_.paths, ctx_.settings)] {
+            return backup::checkCopy(source, copy);
+        });
     ctx_.messages.success(QStringLiteral("恭喜，您已经备份数据成功！"));
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString problem = check.get();

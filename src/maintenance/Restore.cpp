@@ -32,12 +32,14 @@ QString reopen(AppContext& ctx) {
 // connection: nothing changes unless all of it is in.
 QString fromServerBackup(AppContext& ctx, const QString& source) {
     const FileCheck check =
-        Database::validateServerBackup(ctx.dm.mainADOC.source(), source, schema::tableNames());
+        Database::validateServerBackup(ctx.dm.mainADOC.source(), source, schema::requiredTableNames());
     if (!check.ok()) return check.problem;
     for (Dataset* d : ctx.dm.datasets())
         d->close();
     try {
         ctx.dm.mainADOC.restoreFrom(source, schema::tableNames());
+        // A backup of an earlier version gets the tables and rights that came since.
+        ctx.dm.openDatabase(ctx.dm.mainADOC.source());
     } catch (const DbError& e) {
         return e.message();
     }

@@ -58,17 +58,14 @@ private slots:
                                               {"操作权限", true}});
         }
         t.makeEarlierVersion();
-        QCOMPARE(t.scalar("select count(*) from sqlite_master where name='幼儿考勤'").toInt(), 0);
+        QVERIFY(!t.hasTable("幼儿考勤"));
         const int rights = int(catalogue::functions().size());
         QCOMPARE(t.count("操作权限集合表"), rights - 1);
         t.dm.closeDatabase();
 
-        t.dm.openDatabase(t.paths.dataFile(), Settings::defaultDatabasePassword());
+        t.dm.openDatabase(t.source());
         for (const QString& table : schema::tableNames())
-            QCOMPARE(
-                t.scalar("select count(*) from sqlite_master where type='table' and name=:n", {{"n", table}})
-                    .toInt(),
-                1);
+            QVERIFY2(t.hasTable(table), qPrintable(table));
         QCOMPARE(t.count("操作权限集合表"), rights);
         QCOMPARE(t.scalar("select [系统功能类别] from [操作权限集合表] where [系统功能名称]='幼儿考勤'")
                      .toString(),
@@ -85,7 +82,7 @@ private slots:
 
         // Again: nothing changes.
         t.dm.closeDatabase();
-        t.dm.openDatabase(t.paths.dataFile(), Settings::defaultDatabasePassword());
+        t.dm.openDatabase(t.source());
         QCOMPARE(t.count("操作权限集合表"), rights);
         QCOMPARE(t.count("工作人员操作权限"), 2 * rights);
     }

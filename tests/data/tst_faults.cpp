@@ -58,7 +58,8 @@ const char* const kBooking =
 class FaultTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() {
+    // Each test here is about the file itself (a skip of the whole class would end the run).
+    void init() {
         if (!TestApp::testServer().isEmpty()) QSKIP("faults of the data file itself");
     }
 

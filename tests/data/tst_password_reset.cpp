@@ -27,8 +27,8 @@ private slots:
         const QString superBefore = stored(t, "超级用户");
         const QString key = Settings::defaultDatabasePassword();
 
-        QCOMPARE(passwordreset::checkOperator(t.paths.dataFile(), key, " 王老师 "), QString());
-        QCOMPARE(passwordreset::reset(t.paths.dataFile(), key, "王老师", "  新密码1  "), QString());
+        QCOMPARE(passwordreset::checkOperator(t.source(), " 王老师 "), QString());
+        QCOMPARE(passwordreset::reset(t.source(), "王老师", "  新密码1  "), QString());
         QVERIFY(password::verify("新密码1", stored(t, "王老师")));
         QVERIFY(!password::verify("old", stored(t, "王老师")));
         QCOMPARE(stored(t, "超级用户"), superBefore);
@@ -40,6 +40,7 @@ private slots:
 
     void refusals() {
         TestApp t;
+        SKIP_ON_SERVER(t);
         const QString file = t.paths.dataFile();
         const QString key = Settings::defaultDatabasePassword();
         const QString before = stored(t, "超级用户");

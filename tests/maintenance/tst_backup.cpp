@@ -24,7 +24,7 @@ namespace {
 // A backup is ours when it opens on its own with the database key and passes every check (a
 // server's: pg_restore reads all of it, with every table).
 FileCheck checked(const QString& path) {
-    if (!TestApp::testServer().isEmpty()) {
+    if (Database::isServerBackup(path)) {
         DataSource server;
         server.server = TestApp::testServer();
         return Database::validateServerBackup(server, path, schema::tableNames());
@@ -103,6 +103,7 @@ private slots:
     // file took damage in a page no one has read since) is told, and the window stays.
     void aCopyThatDoesNotReadBackIsTold() {
         Maint m;
+        SKIP_ON_SERVER(m.t);
         m.fill(400);
         const QString data = m.t.paths.dataFile();
         m.t.dm.closeDatabase();
@@ -135,6 +136,7 @@ private slots:
     // writes and is a sound copy of that moment; the last one holds every row written.
     void backupsBesideAWriterAreSoundCopiesOfOneMoment() {
         Maint m;
+        SKIP_ON_SERVER(m.t);
         m.fill(50);
         const QString data = m.t.paths.dataFile();
         const QString key = Settings::defaultDatabasePassword();
@@ -157,7 +159,7 @@ private slots:
         for (int i = 0; i < 12; ++i) {
             QCOMPARE(backup::makeManual(*m.t.ctx, folder), QString());
             const QString copy = backup::manualTarget(folder);
-            QCOMPARE(backup::checkCopy(copy, key), QString());
+            QCOMPARE(backup::checkCopy(datasource::file(data, key), copy), QString());
             const int now = written(copy);
             QVERIFY(now >= seen);
             seen = now;
@@ -173,6 +175,7 @@ private slots:
     // of this process holds stay, and another program still cannot write beside its transaction.
     void aBackupKeepsTheLocksOfThisProcess() {
         Maint m;
+        SKIP_ON_SERVER(m.t);
         Database writer;
         writer.setFile(m.t.paths.dataFile());
         writer.setKey(Settings::defaultDatabasePassword());

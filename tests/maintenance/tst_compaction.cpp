@@ -48,7 +48,7 @@ void compact(Maint& m) {
 
 } // namespace
 
-class CompactionTest : public QObject {
+class ServerCompactionTest : public QObject {
     Q_OBJECT
 private slots:
     // On a server the window has the server bring its own bookkeeping up to date.
@@ -65,11 +65,20 @@ private slots:
         QCOMPARE(m.content(), before);
         QVERIFY(!QFileInfo::exists(m.t.paths.dataFile()));
     }
+};
+TAZUVE_TEST(ServerCompactionTest)
+
+class CompactionTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each test here is about the file itself (a skip of the whole class would end the run).
+    void init() {
+        if (!TestApp::testServer().isEmpty()) QSKIP("the data file's compaction");
+    }
 
     void compactCopyTakesThePlaceWithTheSameRows() {
         Umask open(0);
         Maint m;
-        SKIP_ON_SERVER(m.t);
         grow(m);
         const QStringList before = m.content();
         const qint64 sizeBefore = QFileInfo(m.t.paths.dataFile()).size();
@@ -106,7 +115,6 @@ private slots:
     // they were before that write.
     void aJournalLeftByACrashIsRolledBackFirst() {
         Maint m;
-        SKIP_ON_SERVER(m.t);
         grow(m);
         const QStringList before = m.content();
         // The program's connection is open and idle while the other program dies.
@@ -127,7 +135,6 @@ private slots:
     void anotherHolderOfTheFileIsTold() {
         QFETCH(bool, otherProgram);
         Maint m;
-        SKIP_ON_SERVER(m.t);
         grow(m);
         const QStringList before = m.content();
         const QByteArray bytes = fileBytes(m.t.paths.dataFile());
@@ -234,7 +241,6 @@ private slots:
     void killedAtAnyStepLeavesTheSameRows() {
         QFETCH(int, step);
         Maint m;
-        SKIP_ON_SERVER(m.t);
         grow(m);
         const QStringList before = m.content();
         const QByteArray bytes = fileBytes(m.t.paths.dataFile());

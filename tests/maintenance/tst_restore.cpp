@@ -210,7 +210,7 @@ private slots:
         const QString file = elsewhere.path() + "/old.ktb";
         m.t.dm.mainADOC.backupTo(file);
         m.t.dm.closeDatabase();
-        m.t.dm.openDatabase(m.t.paths.dataFile(), Settings::defaultDatabasePassword());
+        m.t.dm.openDatabase(m.t.source());
         m.t.dm.mainADOC.exec("delete from [学生档案]");
 
         QVERIFY(restoreThroughWindow(m, file));
@@ -227,6 +227,7 @@ private slots:
     // the place of the file it points to, and the safety copy holds what that file held.
     void aLinkedDataFileIsRestoredWhereItIs() {
         Maint m;
+        SKIP_ON_SERVER(m.t);
         QTemporaryDir elsewhere;
         const QString target = elsewhere.path() + "/tazuve.ktd";
         linkDataFileTo(m, target);
