@@ -2,9 +2,14 @@
 // Gives an installation's data file a key of its own: tazuvell-newdb --change-key [--appdir DIR]
 // Sets a forgotten operator password: tazuvell-newdb --reset-password OPERATOR [--appdir DIR]
 // (new keys and passwords are read from the standard input, twice, never from the command line).
+// Puts the installation on a PostgreSQL server: tazuvell-newdb --server CONNINFO (sets up an empty
+// database, or joins one that holds the tables), --copy-to-server CONNINFO (the data file copied
+// there), --copy-from-server (the server's data copied into a new data file).
 #include "core/AppPaths.h"
 #include "core/CommandLine.h"
 #include "core/Settings.h"
+#include "data/Database.h"
+#include "data/DatabaseCopy.h"
 #include "data/DbError.h"
 #include "data/KeyChange.h"
 #include "data/PasswordReset.h"
@@ -14,6 +19,7 @@
 #include <QDir>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -118,6 +124,118 @@ int resetPassword(const AppPaths& paths, const QString& name) {
     return 0;
 }
 
+// Runs work on the server; when the server asks for a password that neither the connection
+// string nor ~/.pgpass gives, asks for it once (not shown) and tries again.
+bool withServer(DataSource& source, const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const DbError& e) {
+        if (e.code() != datasource::kNeedsPassword) {
+            say(stderr, e.message());
+            return false;
+        }
+    }
+    const std::optional<QString> password = readSecret(QStringLiteral("数据库服务器的密码："));
+    if (!password || password->isEmpty()) {
+        say(stderr, QStringLiteral("没有读到密码，什么也没有做。"));
+        return false;
+    }
+    source.serverPassword = *password;
+    try {
+        work();
+        return true;
+    } catch (const DbError& e) {
+        say(stderr, e.message());
+        return false;
+    }
+}
+
+// This computer uses the server from now on: the connection string, and a password typed for it,
+// go into the settings file (readable by its owner only).
+bool useServer(const AppPaths& paths, const DataSource& source) {
+    Settings settings(paths.settingsFile());
+    QString err = settings.setValue(QStringLiteral("Server"), source.server.trimmed());
+    if (err.isEmpty() && !source.serverPassword.isEmpty())
+        err = settings.setValue(QStringLiteral("ServerPassword"), source.serverPassword);
+    if (!err.isEmpty()) {
+        say(stderr, QStringLiteral("无法写入设置文件 %1：%2")
+                        .arg(QDir::toNativeSeparators(paths.settingsFile()), err));
+        return false;
+    }
+    say(stdout,
+        QStringLiteral("设置文件 %1 已写入 Server=%2%3；这台电脑上的程序从下次启动起使用数据库服务器。")
+            .arg(QDir::toNativeSeparators(paths.settingsFile()), datasource::shownServer(source.server),
+                 source.serverPassword.isEmpty() ? QString() : QStringLiteral("（和密码 ServerPassword）")));
+    return true;
+}
+
+int setUpServer(const AppPaths& paths, const QString& conninfo) {
+    DataSource source = datasource::fromSettings(paths, Settings(paths.settingsFile()));
+    source.server = conninfo;
+    bool joined = false;
+    if (!withServer(source, [&] {
+            if (Database::serverState(source, schema::tableNames()) == Database::ServerState::Ours) {
+                joined = true;
+                return;
+            }
+            schema::setUpServer(source);
+        }))
+        return 1;
+    say(stdout,
+        joined ? QStringLiteral(
+                     "数据库服务器上已有本系统的数据库，这台电脑将和其它电脑共用它（里面的数据没有改动）。")
+               : QStringLiteral(
+                     "已在数据库服务器上建立本系统的数据库。第一个操作人员是“超级用户”，密码 7305。"));
+    return useServer(paths, source) ? 0 : 1;
+}
+
+int copyToServer(const AppPaths& paths, const QString& conninfo) {
+    const Settings settings(paths.settingsFile());
+    const Settings::Key key = settings.databaseKey();
+    if (!key.problem.isEmpty()) {
+        say(stderr, key.problem);
+        return 1;
+    }
+    const DataSource file = datasource::file(paths.dataFile(), key.key);
+    DataSource server = datasource::fromSettings(paths, settings);
+    server.server = conninfo;
+    databasecopy::Report report;
+    if (!withServer(server, [&] { report = databasecopy::toServer(file, server); })) return 1;
+    say(stdout, QStringLiteral("数据文件 %1 已复制到数据库服务器（%2），两边的记录数和金额合计相同：")
+                    .arg(QDir::toNativeSeparators(paths.dataFile()), datasource::shownServer(conninfo)));
+    for (const QString& line : databasecopy::describe(report))
+        say(stdout, QStringLiteral("  ") + line);
+    say(stdout, QStringLiteral("原来的数据文件保留不动。"));
+    return useServer(paths, server) ? 0 : 1;
+}
+
+int copyFromServer(const AppPaths& paths) {
+    const Settings settings(paths.settingsFile());
+    DataSource server = datasource::fromSettings(paths, settings);
+    if (!server.onServer()) {
+        say(stderr, QStringLiteral("设置文件 %1 中没有数据库服务器（Server=），没有什么可以复制。")
+                        .arg(QDir::toNativeSeparators(paths.settingsFile())));
+        return 1;
+    }
+    const Settings::Key key = settings.databaseKey();
+    if (!key.problem.isEmpty()) {
+        say(stderr, key.problem);
+        return 1;
+    }
+    databasecopy::Report report;
+    if (!withServer(server, [&] { report = databasecopy::toFile(server, paths.dataFile(), key.key); }))
+        return 1;
+    say(stdout,
+        QStringLiteral("数据库服务器（%1）上的数据已复制到新的数据文件 %2，两边的记录数和金额合计相同：")
+            .arg(datasource::shownServer(server.server), QDir::toNativeSeparators(paths.dataFile())));
+    for (const QString& line : databasecopy::describe(report))
+        say(stdout, QStringLiteral("  ") + line);
+    say(stdout, QStringLiteral(
+                    "这台电脑仍然使用数据库服务器；要改用这个数据文件，请删除设置文件中 Server= 这一行。"));
+    return 0;
+}
+
 int newDatabase(const AppPaths& paths) {
     const Settings settings(paths.settingsFile());
     try {
@@ -154,5 +272,8 @@ int main(int argc, char** argv) {
         AppPaths(options.appdir.isEmpty() ? QCoreApplication::applicationDirPath() : options.appdir);
     if (options.changeKey) return changeKey(paths);
     if (options.resetPassword) return resetPassword(paths, options.resetOperator);
+    if (!options.server.isEmpty()) return setUpServer(paths, options.server);
+    if (!options.copyToServer.isEmpty()) return copyToServer(paths, options.copyToServer);
+    if (options.copyFromServer) return copyFromServer(paths);
     return newDatabase(paths);
 }

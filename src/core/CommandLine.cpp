@@ -24,6 +24,9 @@ QList<Option> optionsOf(Command command) {
     if (command == Command::NewDatabase) {
         o.append(Option{"--change-key", nullptr});
         o.append(Option{"--reset-password", "操作人员"});
+        o.append(Option{"--server", "连接设置"});
+        o.append(Option{"--copy-to-server", "连接设置"});
+        o.append(Option{"--copy-from-server", nullptr});
     }
     return o;
 }
@@ -75,13 +78,21 @@ Parsed parse(Command command, const QStringList& args) {
             p.resetPassword = true;
             p.resetOperator = value;
         }
+        if (canonical == QLatin1String("--server")) p.server = value;
+        if (canonical == QLatin1String("--copy-to-server")) p.copyToServer = value;
+        if (canonical == QLatin1String("--copy-from-server")) p.copyFromServer = true;
     }
     if (!unknown.isEmpty()) {
         p.error = unknown;
     } else if (p.help || p.version) {
         p.error.clear();
-    } else if (p.changeKey && p.resetPassword && p.error.isEmpty()) {
-        p.error = QStringLiteral("--change-key 和 --reset-password 不能同时使用。");
+    } else if (p.error.isEmpty()) {
+        QStringList modes;
+        for (const char* m :
+             {"--change-key", "--reset-password", "--server", "--copy-to-server", "--copy-from-server"})
+            if (given.contains(QLatin1String(m))) modes << QLatin1String(m);
+        if (modes.size() > 1)
+            p.error = QStringLiteral("%1 不能同时使用。").arg(modes.join(QStringLiteral(" 和 ")));
     }
     return p;
 }
@@ -108,15 +119,26 @@ QString usage(Command command, DefaultFolder folder) {
             text += QStringLiteral("第一次启动时建立用户自己的应用程序文件夹和新的数据库。\n");
         return text + QStringLiteral("\n选项：\n") + common;
     }
-    return QStringLiteral("用法：tazuvell-newdb [--appdir 文件夹]\n"
-                          "      tazuvell-newdb --change-key [--appdir 文件夹]\n"
-                          "      tazuvell-newdb --reset-password 操作人员 [--appdir 文件夹]\n"
-                          "建立新的数据库 data/tazuve.ktd（已有数据库时不覆盖），或者更换数据库密码、\n"
-                          "重设操作人员的密码。新密码从终端读入两次，输入时不显示。\n"
-                          "\n"
-                          "选项：\n"
-                          "  --change-key              给数据库换一个自己的密码（加密密钥），并写入设置文件\n"
-                          "  --reset-password 操作人员 为忘记密码的操作人员设置新的操作密码，权限不变\n") +
+    return QStringLiteral(
+               "用法：tazuvell-newdb [--appdir 文件夹]\n"
+               "      tazuvell-newdb --change-key [--appdir 文件夹]\n"
+               "      tazuvell-newdb --reset-password 操作人员 [--appdir 文件夹]\n"
+               "      tazuvell-newdb --server 连接设置 [--appdir 文件夹]\n"
+               "      tazuvell-newdb --copy-to-server 连接设置 [--appdir 文件夹]\n"
+               "      tazuvell-newdb --copy-from-server [--appdir 文件夹]\n"
+               "建立新的数据库 data/tazuve.ktd（已有数据库时不覆盖），或者更换数据库密码、\n"
+               "重设操作人员的密码。新密码从终端读入两次，输入时不显示。\n"
+               "也可以让几台电脑共用 PostgreSQL 数据库服务器上的一个数据库。\n"
+               "\n"
+               "选项：\n"
+               "  --change-key              给数据库换一个自己的密码（加密密钥），并写入设置文件\n"
+               "  --reset-password 操作人员 为忘记密码的操作人员设置新的操作密码，权限不变\n"
+               "  --server 连接设置         在服务器的空数据库上建立本系统的数据表（已有时只连接），\n"
+               "                          并把连接设置（如 \"host=服务器 dbname=kindergarten "
+               "user=office\"）\n"
+               "                          写入设置文件 Server=\n"
+               "  --copy-to-server 连接设置 把本机的数据文件复制到服务器的空数据库上，此后本机使用服务器\n"
+               "  --copy-from-server        把设置文件中的服务器上的数据复制成一个新的数据文件\n") +
            common;
 }
 

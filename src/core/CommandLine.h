@@ -27,6 +27,11 @@ struct Parsed {
     bool changeKey = false;
     bool resetPassword = false;
     QString resetOperator;
+    // A database server (libpq connection string) to set up or join (--server), or to copy the
+    // data file into (--copy-to-server); --copy-from-server copies the settings' server back.
+    QString server;
+    QString copyToServer;
+    bool copyFromServer = false;
     // Why the arguments are refused, in the operator's language; empty when they are understood.
     QString error;
     bool ok() const { return error.isEmpty(); }

@@ -352,8 +352,19 @@ Database::ServerState Database::serverState(const DataSource& source, const QStr
     return engine::serverState(source, tables);
 }
 
-void Database::setUpServer(const DataSource& source, const QStringList& statements) {
-    engine::setUpServer(source, statements);
+void Database::setUpServer(const DataSource& source, const QStringList& statements,
+                           const std::function<void(Database&)>& fill) {
+    if (serverState(source, {QStringLiteral("操作人员")}) != ServerState::Empty)
+        throw DbError(QStringLiteral("数据库服务器上的这个数据库里已经有本系统的数据表，不能再建一次。"));
+    Database db;
+    db.source_ = source;
+    db.conn_ = engine::openServer(source, false);
+    Transaction t(db);
+    engine::layFoundations(*db.conn_);
+    for (const QString& s : statements)
+        db.exec(s);
+    if (fill) fill(db);
+    t.commit();
 }
 
 // --- Transaction ---------------------------------------------------------------------------

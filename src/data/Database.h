@@ -185,8 +185,11 @@ public:
     // What the database the source names holds: nothing of this system, or its tables. Throws
     // DbError when it cannot be reached, or holds some of the tables but not all.
     static ServerState serverState(const DataSource& source, const QStringList& tables);
-    // Makes this system's tables on an empty server database with statements in one transaction.
-    static void setUpServer(const DataSource& source, const QStringList& statements);
+    // Makes this system's tables on an empty server database with statements in one transaction;
+    // fill, when given, works on the new tables in the same transaction (a copy of a data file),
+    // so that a failure leaves the database as empty as it was.
+    static void setUpServer(const DataSource& source, const QStringList& statements,
+                            const std::function<void(Database&)>& fill = {});
 
     // The highest key a table has given out, and setting it (copies between databases).
     qint64 keySequence(const QString& table);

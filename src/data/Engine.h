@@ -97,8 +97,10 @@ std::unique_ptr<Connection> openFile(const QString& path, const QString& key);
 // The database on a PostgreSQL server that source names; it must hold this system's tables
 // unless for setting them up. Throws DbError.
 std::unique_ptr<Connection> openServer(const DataSource& source, bool mustHoldTables = true);
-// See Database::serverState and Database::setUpServer.
+// See Database::serverState.
 Database::ServerState serverState(const DataSource& source, const QStringList& tables);
-void setUpServer(const DataSource& source, const QStringList& statements);
+// Makes the domains and functions the translated statements stand on, in the running transaction
+// of a server connection (openServer without tables).
+void layFoundations(Connection& conn);
 
 } // namespace engine

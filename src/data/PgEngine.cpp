@@ -129,8 +129,7 @@ PGconn* connect(const Params& p) {
         what = QStringLiteral(
             "无法连接数据库服务器。请检查网络和数据库服务器是否在运行，以及设置文件中的 Server= 是否正确。");
     const QString text = what + QStringLiteral("\n\n（数据库服务器：%1）\n（%2）").arg(p.shown, engine);
-    if (needsPassword || refused) throw DbError(text, 0, engine);
-    throw DbError(text, 0, engine);
+    throw DbError(text, needsPassword ? datasource::kNeedsPassword : 0, engine);
 }
 
 Trouble troubleOf(const QByteArray& s) {
@@ -283,6 +282,10 @@ public:
             break;
         default:
             values_[i] = v.toString().toUtf8();
+            // The server keeps no NUL in a text: refused rather than cut off there.
+            if (values_[i].contains('\0'))
+                throw DbError(QStringLiteral("“%1”中有数据库服务器不能保存的字符（NUL），没有保存。")
+                                  .arg(v.toString().replace(QChar(0), QStringLiteral("\\0"))));
         }
     }
     void clearBindings() override { std::fill(nulls_.begin(), nulls_.end(), true); }
@@ -674,25 +677,10 @@ Database::ServerState serverState(const DataSource& source, const QStringList& t
             .arg(present.join(QStringLiteral("]、[")), p.shown));
 }
 
-void setUpServer(const DataSource& source, const QStringList& statements) {
-    if (serverState(source, {QStringLiteral("操作人员")}) != Database::ServerState::Empty)
-        throw DbError(QStringLiteral("数据库服务器上的这个数据库里已经有本系统的数据表，不能再建一次。"));
-    auto owned = openServer(source, false);
-    auto& conn = static_cast<PgConnection&>(*owned);
-    conn.begin();
-    try {
-        for (const QString& f : pgserver::foundations())
-            pg::exec(conn.handle(), f.toUtf8(), conn.password());
-        for (const QString& s : statements) {
-            auto st = conn.prepare(s);
-            while (st->step()) {
-            }
-        }
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
+void layFoundations(Connection& conn) {
+    auto& pg = static_cast<PgConnection&>(conn);
+    for (const QString& f : pgserver::foundations())
+        pg::exec(pg.handle(), f.toUtf8(), pg.password());
 }
 
 } // namespace engine

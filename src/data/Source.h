@@ -23,6 +23,9 @@ struct DataSource {
 
 namespace datasource {
 
+// The code of the DbError that says the server asks for a password it was not given.
+constexpr int kNeedsPassword = -28000;
+
 DataSource fromSettings(const AppPaths& paths, const Settings& settings);
 // The file alone, as before there were servers.
 DataSource file(const QString& path, const QString& key);

@@ -373,7 +373,10 @@ public:
         return v;
     }
     void setKeySequence(const QString& table, qint64 highest) override {
-        if (!hasSequences()) return;
+        // Only a table with a key of its own has a counter, and it never goes back.
+        if (!hasSequences() || !columnTypes(table).contains(QStringLiteral("编号")) ||
+            highest <= keySequence(table))
+            return;
         const QByteArray n = QByteArray::number(highest);
         execBound(db_, "DELETE FROM sqlite_sequence WHERE name=?1", {table.toUtf8()});
         execBound(db_, "INSERT INTO sqlite_sequence (name, seq) VALUES (?1, ?2)", {table.toUtf8(), n});
