@@ -131,6 +131,51 @@ private slots:
         QVERIFY(d.t.messages.log.isEmpty());
     }
 
+    // Two computers on one database: a fee booked at the first's desk is stored exactly and shows in
+    // the second's list when it next looks, and a booking the second makes shows on the first.
+    void twoComputersBookIntoOneDatabase() {
+        Desk d;
+        FixedClock clock(QDate(2024, 5, 17));
+        RecordingMessages messages;
+        ScriptedModalHost modal;
+        ScriptedFileChooser files;
+        CapturingPreviewHost preview;
+        DMForm dm;
+        dm.openDatabase(d.t.source());
+        AppContext ctx(dm, clock, messages, modal, files, preview, d.t.paths);
+        ctx.session.setOperator(QStringLiteral("超级用户"));
+        FeeWindows second(ctx);
+        QVERIFY(second.yesf->prepare());
+        QCOMPARE(dm.ADODS_yestf.recordCount(), 0);
+
+        d.atDesk([&](TyesfsForm& e) {
+            QVERIFY(e.TreeView1->choose("大班", "王明"));
+            pick(e, "全托");
+            e.BitBtn1->click();
+        });
+        QCOMPARE(d.row(),
+                 QStringLiteral(
+                     "2024-05-17|120000|大班|001|王明|10000|60000|5000|0|0|4999|0|40001|0|0|0|幼儿收费"));
+        QVERIFY(second.yesf->prepare());
+        QCOMPARE(dm.ADODS_yestf.recordCount(), 1);
+        QCOMPARE(dm.ADODS_yestf.field("合计金额").value<Money>(), Money::fromCents(120000));
+
+        Booking b;
+        b.date = QDate(2024, 5, 17);
+        b.className = QStringLiteral("小班");
+        b.number = QStringLiteral("002");
+        b.name = QStringLiteral("李红");
+        for (int i = 0; i < 10; ++i)
+            b.items << Money::fromCents(i == 1 ? 50001 : 0);
+        b.total = fees::total(b.items, b.refund);
+        const qint64 key = fees::book(dm, b);
+        QVERIFY(d.w.yesf->prepare());
+        QCOMPARE(d.t.dm.ADODS_yestf.recordCount(), 2);
+        QVERIFY(d.t.dm.ADODS_yestf.locate("编号", key));
+        QCOMPARE(d.t.dm.ADODS_yestf.field("合计金额").value<Money>(), Money::fromCents(50001));
+        QVERIFY(messages.log.isEmpty());
+    }
+
     // 1200.00 of items less 200.00 refunded: 1000.00 booked and printed as 壹仟元整, the note that it
     // is in once the receipt is closed; then the next child takes the same amounts.
     void bookingPrintsItsReceiptAndWaitsForTheNext() {
