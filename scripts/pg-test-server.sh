@@ -47,7 +47,7 @@ start)
   stop
   bin=$(bindir)
   dir=$(mktemp -d /tmp/tazuve-pg.XXXXXX)
-  chmod 0755 "$dir"
+  chmod 0700 "$dir"
   if [[ $(id -u) -eq 0 ]]; then chown nobody "$dir"; fi
   # The folder and its log go whatever happens to the start.
   trap 'if [[ ! -f "$file" ]]; then cat "$dir"/*.log >&2 2>/dev/null || true; rm -rf "$dir"; fi' EXIT

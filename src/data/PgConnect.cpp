@@ -98,8 +98,9 @@ PGconn* connect(const Params& p) {
     values.push_back(nullptr);
     PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 0);
     if (conn && PQstatus(conn) == CONNECTION_OK) return conn;
+    // libpq's text runs over lines with tabs; one line reads better in a message box.
     const QString engine =
-        scrub(conn ? QString::fromUtf8(PQerrorMessage(conn)).trimmed() : QStringLiteral("out of memory"),
+        scrub(conn ? QString::fromUtf8(PQerrorMessage(conn)).simplified() : QStringLiteral("out of memory"),
               p.password);
     const bool needsPassword = conn && PQconnectionNeedsPassword(conn);
     const bool refused =
