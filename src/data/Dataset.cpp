@@ -18,6 +18,10 @@ bool singleTable(const QString& sql, QString* table, QString* list, QString* res
     if (!m.hasMatch()) return false;
     const QString l = m.captured(1);
     if (l.startsWith(QLatin1String("distinct"), Qt::CaseInsensitive)) return false;
+    // Grouped rows are no rows of the table: nothing to edit by row id.
+    static const QRegularExpression grouped(QStringLiteral("\\bgroup\\s+by\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    if (grouped.match(m.captured(3)).hasMatch()) return false;
     *list = l;
     *table = m.captured(2);
     *rest = m.captured(3);

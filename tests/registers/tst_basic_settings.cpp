@@ -293,8 +293,7 @@ private slots:
         TestApp t;
         BasicRegisterWindows w(*t.ctx);
         t.insert("班级", {{"班级名称", "小班"}});
-        t.dm.mainADOC.exec("create trigger no_new_class before insert on [班级] begin "
-                           "select raise(abort, '班级表只读'); end");
+        t.refuse("insert", "班级", "班级表只读");
         QVERIFY(w.jbsz->prepare());
         t.modal.then([](QDialog& d) {
             auto& e = static_cast<TbjszForm&>(d);

@@ -446,8 +446,7 @@ private slots:
         k.child(s("小明"));
         TyedaForm& f = *k.w.yeda;
         QVERIFY(f.prepare());
-        k.t.dm.mainADOC.exec(s("create trigger [no_more] before insert on [学生档案] begin select "
-                               "raise(abort, '不许再加'); end"));
+        k.t.refuse("insert", "学生档案", "不许再加");
         TyedasForm& e = *k.w.yedas;
         e.prepareAdd();
         e.Edit2->setText(s("小红"));

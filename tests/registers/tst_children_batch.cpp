@@ -132,8 +132,7 @@ private slots:
         Kids k;
         seed(k);
         QVERIFY(k.w.yeda->prepare());
-        k.t.dm.mainADOC.exec(s("create trigger [keep] before delete on [学生档案] when old.[民族]='回族' "
-                               "begin select raise(abort, '回族档案不能删除'); end"));
+        k.t.refuse("delete", "学生档案", "回族档案不能删除", "old.[民族]='回族'");
         TplczForm& b = *k.w.plcz;
         b.prepare();
         b.ComboBox3->setCurrentText(s("大班")); // would succeed on its own
