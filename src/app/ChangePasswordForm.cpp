@@ -1,8 +1,8 @@
 #include "app/ChangePasswordForm.h"
 
-#include "app/OperatorLookup.h"
 #include "app/WindowLook.h"
 #include "core/PasswordHash.h"
+#include "data/SignIn.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
 
@@ -61,8 +61,7 @@ TchangemmForm::TchangemmForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 }
 
-void TchangemmForm::prepare(const QString& operatorName) {
-    operator_ = operatorName;
+void TchangemmForm::prepare() {
     Edit1->clear();
     Edit2->clear();
     Edit1->setFocus();
@@ -75,9 +74,11 @@ void TchangemmForm::BitBtn1Click() {
         Edit2->setFocus();
         return;
     }
-    std::optional<QString> stored;
-    if (!guarded(ctx_.messages, [&] { stored = storedPasswordOf(ctx_.dm, operator_); })) return;
-    if (!stored || !password::verify(Edit1->text(), *stored)) {
+    // Always the password of the operator signed in at this moment.
+    const QString name = ctx_.session.operatorName();
+    signin::Outcome outcome{};
+    if (!guarded(ctx_.messages, [&] { outcome = signin::check(ctx_.dm, name, Edit1->text()); })) return;
+    if (outcome != signin::Outcome::Passed) {
         ctx_.messages.hint(QStringLiteral("您输入的原密码不正确，无法更改！"));
         Edit1->clear();
         Edit1->setFocus();
@@ -86,7 +87,7 @@ void TchangemmForm::BitBtn1Click() {
     const bool saved = guarded(ctx_.messages, [&] {
         ctx_.dm.change(
             QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
-            {{QStringLiteral("czmm"), password::hash(newPassword)}, {QStringLiteral("czry"), operator_}});
+            {{QStringLiteral("czmm"), password::hash(newPassword)}, {QStringLiteral("czry"), name}});
     });
     if (!saved) return;
     // Neither password stays in the hidden window.

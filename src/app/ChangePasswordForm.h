@@ -13,9 +13,9 @@ class TchangemmForm : public QDialog {
 public:
     explicit TchangemmForm(AppContext& ctx, QWidget* parent = nullptr);
 
-    // Before every showing: both boxes empty, the operator whose password is changed.
-    void prepare(const QString& operatorName);
-    const QString& OperatorName() const { return operator_; }
+    // Before every showing: both boxes empty. The password changed is always that of the
+    // operator signed in (the session's).
+    void prepare();
 
     QLineEdit* Edit1;
     QLineEdit* Edit2;
@@ -27,5 +27,4 @@ public:
 
 private:
     AppContext& ctx_;
-    QString operator_;
 };

@@ -4,7 +4,7 @@
 #include "app/MainForm.h"
 #include "app/MonthAges.h"
 #include "app/WindowLook.h"
-#include "core/PasswordHash.h"
+#include "data/SignIn.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
 
@@ -102,42 +102,31 @@ void TLoginForm::FormCreate() {
         ds.close();
     });
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
-    SignedInOperator = ComboBox1->currentText();
     Edit1->clear();
 }
 
 void TLoginForm::ComboBox1Click() {
-    SignedInOperator = ComboBox1->currentText();
     Edit1->setFocus();
 }
 
 void TLoginForm::BitBtn1Click() {
-    Dataset& q = ctx_.dm.ADOQ_findkey;
-    bool found = false;
-    QString stored;
-    const bool ran = guarded(ctx_.messages, [&] {
-        q.close();
-        q.setParam(QStringLiteral("zyxm"), SignedInOperator);
-        q.open();
-        q.first();
-        found = !q.eof();
-        stored = q.text(QStringLiteral("操作密码"));
-        q.close();
-    });
-    if (!ran) return;
-    if (!found) {
+    // The operator chosen in the list; nobody when the selection was cleared.
+    const QString name = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+    signin::Outcome outcome{};
+    if (!guarded(ctx_.messages, [&] { outcome = signin::check(ctx_.dm, name, Edit1->text()); })) return;
+    if (outcome == signin::Outcome::NoSuchOperator) {
         ctx_.messages.hint(QStringLiteral("查无此人！"));
         ComboBox1->setCurrentIndex(-1);
         ComboBox1->setFocus();
         return;
     }
-    if (!password::verify(Edit1->text(), stored)) {
+    if (outcome == signin::Outcome::WrongPassword) {
         ctx_.messages.hint(QStringLiteral("您输入的密码不对，不能登陆！"));
         Edit1->clear();
         Edit1->setFocus();
         return;
     }
-    signedIn();
+    signedIn(name);
 }
 
 void TLoginForm::setSplash(QWidget* splash) {
@@ -157,7 +146,7 @@ void TLoginForm::dismissSplash() {
     splash_ = nullptr;
 }
 
-void TLoginForm::signedIn() {
+void TLoginForm::signedIn(const QString& operatorName) {
     if (mayEnter && !mayEnter()) {
         Edit1->clear();
         close();
@@ -180,7 +169,7 @@ void TLoginForm::signedIn() {
     // Made at the first sign-in, before the session changes that its title and status bar follow.
     TmainForm* m = main_ ? main_() : nullptr;
     ctx_.session.setKindergartenName(name);
-    ctx_.session.setOperator(SignedInOperator);
+    ctx_.session.setOperator(operatorName);
     if (m) {
         // A missing or unreadable picture leaves the built-in one, without a message.
         if (!picture.isEmpty() && QFileInfo(picture).isFile()) m->setBackgroundFile(picture);

@@ -31,9 +31,6 @@ public:
     // Notes the operator must hear at sign-in (a failed automatic backup), before the reminders.
     std::function<void()> signInNotes;
 
-    // The operator chosen in the list; becomes the run's operator on a successful sign-in.
-    QString SignedInOperator;
-
     QLabel* Image1;
     QComboBox* ComboBox1;
     QLineEdit* Edit1;
@@ -60,7 +57,7 @@ protected:
     void reject() override { close(); }
 
 private:
-    void signedIn();
+    void signedIn(const QString& operatorName);
     void dismissSplash();
     AppContext& ctx_;
     std::function<TmainForm*()> main_;

@@ -357,7 +357,7 @@ void TmainForm::command(const QString& caption) {
         else
             showNotInstalled();
     } else if (caption == QStringLiteral("更改密码")) {
-        if (windows_.changemm) windows_.changemm->prepare(ctx_.session.operatorName());
+        if (windows_.changemm) windows_.changemm->prepare();
         showModal(windows_.changemm);
     } else if (caption == QStringLiteral("背景图片")) {
         showModal(windows_.backSelect);

@@ -1,9 +1,7 @@
 #include "app/ReloginForm.h"
 
-#include "app/MainForm.h"
-#include "app/OperatorLookup.h"
 #include "app/WindowLook.h"
-#include "core/PasswordHash.h"
+#include "data/SignIn.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
 
@@ -86,15 +84,15 @@ void TreloginForm::ComboBox1Click() {
 
 void TreloginForm::BitBtn1Click() {
     const QString name = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
-    std::optional<QString> stored;
-    if (!guarded(ctx_.messages, [&] { stored = storedPasswordOf(ctx_.dm, name); })) return;
-    if (!stored) {
+    signin::Outcome outcome{};
+    if (!guarded(ctx_.messages, [&] { outcome = signin::check(ctx_.dm, name, Edit1->text()); })) return;
+    if (outcome == signin::Outcome::NoSuchOperator) {
         ctx_.messages.hint(QStringLiteral("查无此人！"));
         ComboBox1->setCurrentIndex(-1);
         ComboBox1->setFocus();
         return;
     }
-    if (!password::verify(Edit1->text(), *stored)) {
+    if (outcome == signin::Outcome::WrongPassword) {
         ctx_.messages.hint(QStringLiteral("您输入的密码不对，不能登录！"));
         Edit1->clear();
         Edit1->setFocus();

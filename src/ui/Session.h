@@ -12,7 +12,6 @@ public:
 
     const QString& operatorName() const { return operator_; }
     const QString& kindergartenName() const { return kindergarten_; }
-    bool isSuperUser() const;
 
     void setOperator(const QString& name);
     void setKindergartenName(const QString& name);

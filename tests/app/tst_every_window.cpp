@@ -114,7 +114,7 @@ private slots:
         ShellApp a;
         const auto modules = installModules(a.shell);
         TchangemmForm& w = *a.shell.changemm;
-        w.prepare("超级用户");
+        w.prepare();
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));

@@ -64,7 +64,7 @@ private slots:
         ShellApp a;
         const QString before = storedHash(a.t, "超级用户");
         TchangemmForm& w = *a.shell.changemm;
-        w.prepare("超级用户");
+        w.prepare();
         w.show();
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -87,7 +87,6 @@ private slots:
         a.t.modal.then([](QDialog& d) {
             auto& w = static_cast<TchangemmForm&>(d);
             QCOMPARE(w.windowTitle(), QStringLiteral("更改密码"));
-            QCOMPARE(w.OperatorName(), QStringLiteral("王老师"));
             QVERIFY(w.Edit1->text().isEmpty() && w.Edit2->text().isEmpty());
             QCOMPARE(w.Edit1->echoMode(), QLineEdit::Password);
             w.Edit1->setText("old");
@@ -122,7 +121,6 @@ private slots:
         w.Edit2->setText("over");
         a.shell.main->ToolButton1Click();
         QVERIFY(w.Edit1->text().isEmpty() && w.Edit2->text().isEmpty());
-        QCOMPARE(w.OperatorName(), QStringLiteral("超级用户"));
         QCOMPARE(a.t.modal.shown, QStringList{"TchangemmForm"});
     }
 };

@@ -38,7 +38,6 @@ private slots:
         QCOMPARE(login.Panel2->text(), QStringLiteral("系统超级用户初始密码为\"7305\"，请更改此密码。"));
         QCOMPARE(login.ComboBox1->count(), 2);
         QCOMPARE(login.ComboBox1->currentText(), QStringLiteral("超级用户"));
-        QCOMPARE(login.SignedInOperator, QStringLiteral("超级用户"));
         QCOMPARE(login.Edit1->echoMode(), QLineEdit::Password);
         QVERIFY(login.BitBtn1->isDefault());
         QCOMPARE(login.BitBtn1->text(), QStringLiteral("用户登陆"));
