@@ -76,10 +76,14 @@ void TchangemmForm::BitBtn1Click() {
     }
     // Always the password of the operator signed in at this moment.
     const QString name = ctx_.session.operatorName();
-    signin::Outcome outcome{};
-    if (!guarded(ctx_.messages, [&] { outcome = signin::check(ctx_.dm, name, Edit1->text()); })) return;
-    if (outcome != signin::Outcome::Passed) {
-        ctx_.messages.hint(QStringLiteral("您输入的原密码不正确，无法更改！"));
+    signin::Result r;
+    if (!guarded(ctx_.messages, [&] { r = signin::check(ctx_.dm, name, Edit1->text(), ctx_.clock.now()); }))
+        return;
+    if (r.outcome != signin::Outcome::Passed) {
+        // The old password is a password tried like any other: counted, and waited for.
+        ctx_.messages.hint(r.outcome == signin::Outcome::Waiting
+                               ? QStringLiteral("密码错误次数过多，请等待 %1 秒后再试。").arg(r.waitSeconds)
+                               : QStringLiteral("您输入的原密码不正确，无法更改！"));
         Edit1->clear();
         Edit1->setFocus();
         return;

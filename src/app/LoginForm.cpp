@@ -3,6 +3,7 @@
 #include "app/Artwork.h"
 #include "app/MainForm.h"
 #include "app/MonthAges.h"
+#include "app/PasswordWait.h"
 #include "app/WindowLook.h"
 #include "data/SignIn.h"
 #include "ui/EntryKit.h"
@@ -42,6 +43,9 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     BitBtn2->setAutoDefault(false);
     for (QPushButton* b : {BitBtn1, BitBtn2})
         b->setMinimumWidth(100);
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    wait_ = new PasswordWait(ctx_.clock, BitBtn1, Label3, this);
     Panel2 = new QLabel(hintLine(), this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::StyledPanel);
@@ -59,6 +63,7 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     grid->addWidget(entry::caption(new QLabel(QStringLiteral("用户密码"), this), Edit1), 1, 0,
                     Qt::AlignRight);
     grid->addWidget(Edit1, 1, 1);
+    grid->addWidget(Label3, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
@@ -93,38 +98,52 @@ QString TLoginForm::hintLine() {
 
 void TLoginForm::FormCreate() {
     ComboBox1->clear();
-    Dataset& ds = ctx_.dm.ADODS_users;
-    guarded(ctx_.messages, [&] {
-        ds.close();
-        ds.open();
-        for (ds.first(); !ds.eof(); ds.next())
-            ComboBox1->addItem(ds.text(QStringLiteral("操作人员")));
-        ds.close();
-    });
+    guarded(ctx_.messages, [&] { ComboBox1->addItems(signin::operators(ctx_.dm)); });
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     Edit1->clear();
+    showWait();
 }
 
 void TLoginForm::ComboBox1Click() {
+    showWait();
     Edit1->setFocus();
 }
 
+QString TLoginForm::chosen() const {
+    return ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+}
+
+void TLoginForm::showWait() {
+    // A wait begun before (another computer, an earlier run) holds this operator back too.
+    int seconds = 0;
+    guarded(ctx_.messages, [&] { seconds = signin::waitLeft(ctx_.dm, chosen(), ctx_.clock.now()); });
+    wait_->start(seconds);
+}
+
 void TLoginForm::BitBtn1Click() {
-    // The operator chosen in the list; nobody when the selection was cleared.
-    const QString name = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
-    signin::Outcome outcome{};
-    if (!guarded(ctx_.messages, [&] { outcome = signin::check(ctx_.dm, name, Edit1->text()); })) return;
-    if (outcome == signin::Outcome::NoSuchOperator) {
+    const QString name = chosen();
+    signin::Result r;
+    if (!guarded(ctx_.messages, [&] { r = signin::check(ctx_.dm, name, Edit1->text(), ctx_.clock.now()); }))
+        return;
+    switch (r.outcome) {
+    case signin::Outcome::NoSuchOperator:
         ctx_.messages.hint(QStringLiteral("查无此人！"));
         ComboBox1->setCurrentIndex(-1);
         ComboBox1->setFocus();
         return;
-    }
-    if (outcome == signin::Outcome::WrongPassword) {
+    case signin::Outcome::WrongPassword:
         ctx_.messages.hint(QStringLiteral("您输入的密码不对，不能登陆！"));
         Edit1->clear();
         Edit1->setFocus();
+        wait_->start(r.waitSeconds);
         return;
+    case signin::Outcome::Waiting:
+        ctx_.messages.hint(PasswordWait::text(r.waitSeconds));
+        Edit1->clear();
+        wait_->start(r.waitSeconds);
+        return;
+    case signin::Outcome::Passed:
+        break;
     }
     signedIn(name);
 }

@@ -10,6 +10,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class PasswordWait;
 class TmainForm;
 
 // The sign-in window. It lives for the whole run (hidden once signed in); its closing closes the
@@ -36,7 +37,10 @@ public:
     QLineEdit* Edit1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    // The countdown of a wait after too many wrong passwords (empty otherwise).
+    QLabel* Label3;
     QLabel* Panel2;
+    PasswordWait* wait() const { return wait_; }
 
     void FormCreate();
     void ComboBox1Click();
@@ -57,9 +61,13 @@ protected:
     void reject() override { close(); }
 
 private:
+    // The operator chosen in the list; empty when the selection was cleared.
+    QString chosen() const;
+    void showWait();
     void signedIn(const QString& operatorName);
     void dismissSplash();
     AppContext& ctx_;
     std::function<TmainForm*()> main_;
     QPointer<QWidget> splash_;
+    PasswordWait* wait_;
 };

@@ -1,5 +1,6 @@
 #include "app/ReloginForm.h"
 
+#include "app/PasswordWait.h"
 #include "app/WindowLook.h"
 #include "data/SignIn.h"
 #include "ui/EntryKit.h"
@@ -29,6 +30,9 @@ TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     BitBtn2 =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    Label3 = new QLabel(this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    wait_ = new PasswordWait(ctx_.clock, BitBtn1, Label3, this);
     // Enter only moves between the fields here; it never presses a button.
     for (QPushButton* b : {BitBtn1, BitBtn2}) {
         b->setAutoDefault(false);
@@ -45,6 +49,7 @@ TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     grid->addWidget(entry::caption(new QLabel(QStringLiteral("用户密码："), this), Edit1), 1, 0,
                     Qt::AlignRight);
     grid->addWidget(Edit1, 1, 1);
+    grid->addWidget(Label3, 2, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
@@ -63,40 +68,54 @@ TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
 }
 
 bool TreloginForm::prepare() {
-    Dataset& ds = ctx_.dm.ADODS_users;
     ComboBox1->clear();
-    const bool ok = guarded(ctx_.messages, [&] {
-        ds.close();
-        ds.open();
-        for (ds.first(); !ds.eof(); ds.next())
-            ComboBox1->addItem(ds.text(QStringLiteral("操作人员")));
-        ds.close();
-    });
+    const bool ok = guarded(ctx_.messages, [&] { ComboBox1->addItems(signin::operators(ctx_.dm)); });
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     Edit1->clear();
+    showWait();
     ComboBox1->setFocus();
     return ok;
 }
 
 void TreloginForm::ComboBox1Click() {
+    showWait();
     Edit1->setFocus();
 }
 
+QString TreloginForm::chosen() const {
+    return ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
+}
+
+void TreloginForm::showWait() {
+    int seconds = 0;
+    guarded(ctx_.messages, [&] { seconds = signin::waitLeft(ctx_.dm, chosen(), ctx_.clock.now()); });
+    wait_->start(seconds);
+}
+
 void TreloginForm::BitBtn1Click() {
-    const QString name = ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
-    signin::Outcome outcome{};
-    if (!guarded(ctx_.messages, [&] { outcome = signin::check(ctx_.dm, name, Edit1->text()); })) return;
-    if (outcome == signin::Outcome::NoSuchOperator) {
+    const QString name = chosen();
+    signin::Result r;
+    if (!guarded(ctx_.messages, [&] { r = signin::check(ctx_.dm, name, Edit1->text(), ctx_.clock.now()); }))
+        return;
+    switch (r.outcome) {
+    case signin::Outcome::NoSuchOperator:
         ctx_.messages.hint(QStringLiteral("查无此人！"));
         ComboBox1->setCurrentIndex(-1);
         ComboBox1->setFocus();
         return;
-    }
-    if (outcome == signin::Outcome::WrongPassword) {
+    case signin::Outcome::WrongPassword:
         ctx_.messages.hint(QStringLiteral("您输入的密码不对，不能登录！"));
         Edit1->clear();
         Edit1->setFocus();
+        wait_->start(r.waitSeconds);
         return;
+    case signin::Outcome::Waiting:
+        ctx_.messages.hint(PasswordWait::text(r.waitSeconds));
+        Edit1->clear();
+        wait_->start(r.waitSeconds);
+        return;
+    case signin::Outcome::Passed:
+        break;
     }
     ctx_.session.setOperator(name);
     Edit1->clear();

@@ -4,7 +4,9 @@
 
 #include <QDialog>
 
+class PasswordWait;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -21,11 +23,17 @@ public:
     QLineEdit* Edit1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+    // The countdown of a wait after too many wrong passwords (empty otherwise).
+    QLabel* Label3;
+    PasswordWait* wait() const { return wait_; }
 
     void ComboBox1Click();
     void BitBtn1Click();
     void BitBtn2Click() { reject(); }
 
 private:
+    QString chosen() const;
+    void showWait();
     AppContext& ctx_;
+    PasswordWait* wait_;
 };

@@ -15,9 +15,12 @@ class FixedClock : public Clock {
 public:
     explicit FixedClock(QDate day) : day_(day) {}
     void setToday(QDate day) { day_ = day; }
+    // Moves the time of day on (a wait runs out without a test sleeping through it).
+    void advance(qint64 seconds) { seconds_ += seconds; }
     QDate today() const override { return day_; }
-    QDateTime now() const override { return QDateTime(day_, QTime(9, 30)); }
+    QDateTime now() const override { return QDateTime(day_, QTime(9, 30)).addSecs(seconds_); }
 
 private:
     QDate day_;
+    qint64 seconds_ = 0;
 };

@@ -46,6 +46,10 @@ QStringList addedTableStatements() {
         QStringLiteral(
             "CREATE UNIQUE INDEX IF NOT EXISTS [ux_伙食费退费记录_姓名] ON [伙食费退费记录]([月份],"
             "[班级名称],[姓名]) WHERE [学号]='';"),
+        // The wrong passwords of each operator in a row and when the last was typed (seconds since
+        // 1970, UTC): kept in the file, so a restart or another computer sharing it sees them.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [登录失败记录] ([操作人员] TEXT PRIMARY KEY, "
+                       "[失败次数] INTEGER NOT NULL DEFAULT 0, [失败时间] INTEGER NOT NULL DEFAULT 0);"),
     };
 }
 

@@ -4,9 +4,14 @@
 #include "data/DMForm.h"
 #include "data/Records.h"
 
+#include <algorithm>
+
 namespace signin {
 
 namespace {
+
+constexpr int kFreeTries = 5;
+constexpr int kLongestWait = 30;
 
 // The stored hash of the operator through ADOQ_findkey; nullopt when there is no such operator.
 std::optional<QString> storedHash(DMForm& dm, const QString& operatorName) {
@@ -16,12 +21,80 @@ std::optional<QString> storedHash(DMForm& dm, const QString& operatorName) {
     return stored.isNull() ? QString() : stored.toString();
 }
 
+struct Failures {
+    int count = 0;
+    qint64 last = 0; // seconds since 1970, UTC
+};
+
+Failures failuresOf(DMForm& dm, const QString& operatorName) {
+    const QueryResult r = dm.mainADOC.select(
+        QStringLiteral("select [失败次数],[失败时间] from [登录失败记录] where [操作人员]=:czry"),
+        {{QStringLiteral("czry"), operatorName}});
+    if (r.rows.isEmpty()) return {};
+    return {r.rows[0].value(0).toInt(), r.rows[0].value(1).toLongLong()};
+}
+
+int left(const Failures& f, const QDateTime& now) {
+    const int wait = waitAfter(f.count);
+    if (wait == 0) return 0;
+    const qint64 elapsed = now.toSecsSinceEpoch() - f.last;
+    // A stamp further ahead than the wait comes from a clock set otherwise (another computer's):
+    // it cannot be trusted to end, so it does not hold the operator back.
+    if (elapsed < -wait) return 0;
+    const qint64 rest = qint64(wait) - std::max<qint64>(elapsed, 0);
+    return int(std::clamp<qint64>(rest, 0, wait));
+}
+
+// One more wrong password, counted in one statement pair so that two computers failing at the
+// same moment both count. Returns the new count.
+int countFailure(DMForm& dm, const QString& operatorName, const QDateTime& now) {
+    const QVariantMap p = {{QStringLiteral("czry"), operatorName},
+                           {QStringLiteral("sj"), now.toSecsSinceEpoch()}};
+    Transaction t(dm.mainADOC);
+    dm.mainADOC.exec(QStringLiteral("insert or ignore into [登录失败记录] values (:czry, 0, :sj)"), p);
+    dm.mainADOC.exec(QStringLiteral("update [登录失败记录] set [失败次数]=[失败次数]+1, [失败时间]=:sj "
+                                    "where [操作人员]=:czry"),
+                     p);
+    const int count = failuresOf(dm, operatorName).count;
+    t.commit();
+    return count;
+}
+
 } // namespace
 
-Outcome check(DMForm& dm, const QString& operatorName, const QString& typed) {
+int waitAfter(int failures) {
+    if (failures <= kFreeTries) return 0;
+    const int doublings = failures - kFreeTries - 1;
+    return doublings >= 5 ? kLongestWait : qMin(kLongestWait, 1 << doublings);
+}
+
+Result check(DMForm& dm, const QString& operatorName, const QString& typed, const QDateTime& now) {
     const std::optional<QString> stored = storedHash(dm, operatorName);
-    if (!stored) return Outcome::NoSuchOperator;
-    return password::verify(typed, *stored) ? Outcome::Passed : Outcome::WrongPassword;
+    if (!stored) return {Outcome::NoSuchOperator, 0};
+    const Failures before = failuresOf(dm, operatorName);
+    if (const int wait = left(before, now); wait > 0) return {Outcome::Waiting, wait};
+    if (password::verify(typed, *stored)) {
+        if (before.count > 0)
+            dm.mainADOC.exec(QStringLiteral("delete from [登录失败记录] where [操作人员]=:czry"),
+                             {{QStringLiteral("czry"), operatorName}});
+        return {Outcome::Passed, 0};
+    }
+    return {Outcome::WrongPassword, waitAfter(countFailure(dm, operatorName, now))};
+}
+
+int waitLeft(DMForm& dm, const QString& operatorName, const QDateTime& now) {
+    return left(failuresOf(dm, operatorName), now);
+}
+
+QStringList operators(DMForm& dm) {
+    Dataset& ds = dm.ADODS_users;
+    ds.close();
+    ds.open();
+    QStringList names;
+    for (ds.first(); !ds.eof(); ds.next())
+        names << ds.text(QStringLiteral("操作人员"));
+    ds.close();
+    return names;
 }
 
 bool exists(DMForm& dm, const QString& operatorName) {

@@ -1,23 +1,44 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class DMForm;
 
 // The one check of an operator's password: the sign-in, the re-login and the password change ask
-// it alike.
+// it alike. Guessing is slowed down: the first five wrong passwords of an operator in a row are
+// refused at once, each further one makes the next try wait (1, 2, 4, 8, 16, then 30 seconds).
+// The count is kept in the database ([登录失败记录]), so a restart or another computer sharing
+// the file does not reset it; the right password does.
 namespace signin {
 
 enum class Outcome {
     Passed,         // the password verifies
     NoSuchOperator, // no row of that name in [操作人员]
-    WrongPassword,  // the password does not verify
+    WrongPassword,  // the password does not verify (counted)
+    Waiting,        // tried during a wait: not verified at all
+};
+
+struct Result {
+    Outcome outcome = Outcome::NoSuchOperator;
+    // Seconds before the operator may try again: after a wrong password, or what is left of a wait.
+    int waitSeconds = 0;
 };
 
 // Verifies typed, exactly as typed (an empty text like any other), against the stored hash of the
-// operator. Throws DbError.
-Outcome check(DMForm& dm, const QString& operatorName, const QString& typed);
+// operator, unless the operator must still wait; now is the time of this computer. Throws DbError.
+Result check(DMForm& dm, const QString& operatorName, const QString& typed, const QDateTime& now);
 
+// What is left of the operator's wait at now, in seconds; 0 when the operator may try. Throws
+// DbError.
+int waitLeft(DMForm& dm, const QString& operatorName, const QDateTime& now);
+
+// The wait that follows the given number of wrong passwords in a row.
+int waitAfter(int failures);
+
+// The names of the operators through ADODS_users, in the order read. Throws DbError.
+QStringList operators(DMForm& dm);
 // Whether an operator of that name exists. Throws DbError.
 bool exists(DMForm& dm, const QString& operatorName);
 

@@ -3,6 +3,7 @@
 
 #include "app/ChangePasswordForm.h"
 #include "app/MonthAges.h"
+#include "app/PasswordWait.h"
 #include "app/ReloginForm.h"
 
 #include <QComboBox>
@@ -113,6 +114,93 @@ private slots:
         QCOMPARE(a.shell.main->panelText(1), QStringLiteral(" 操作人员：王老师"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(splash.isNull());
+    }
+
+    void tooManyWrongPasswordsHoldTheSignInBackWithoutFreezingTheWindow() {
+        ShellApp a;
+        a.addOperator(QStringLiteral("王老师"), QStringLiteral("right"));
+        TLoginForm& login = *a.shell.login;
+        login.FormCreate();
+        login.show();
+        for (int i = 0; i < 5; ++i)
+            signIn(login, QStringLiteral("王老师"), QStringLiteral("wrong"));
+        QVERIFY(login.BitBtn1->isEnabled());
+        QVERIFY(login.Label3->text().isEmpty());
+        signIn(login, QStringLiteral("王老师"), QStringLiteral("wrong"));
+        QCOMPARE(a.t.messages.lastText(), QStringLiteral("您输入的密码不对，不能登陆！"));
+        QVERIFY(!login.BitBtn1->isEnabled());
+        QVERIFY(login.BitBtn2->isEnabled()); // the program can still be closed
+        QCOMPARE(login.Label3->text(), QStringLiteral("密码错误次数过多，请等待 1 秒后再试。"));
+        QVERIFY(login.wait()->waiting());
+
+        // Another operator may sign in meanwhile; coming back, the wait is still there.
+        const int other = login.ComboBox1->findText(QStringLiteral("超级用户"));
+        login.ComboBox1->setCurrentIndex(other);
+        emit login.ComboBox1->activated(other);
+        QVERIFY(login.BitBtn1->isEnabled());
+        QVERIFY(login.Label3->text().isEmpty());
+        const int teacher = login.ComboBox1->findText(QStringLiteral("王老师"));
+        login.ComboBox1->setCurrentIndex(teacher);
+        emit login.ComboBox1->activated(teacher);
+        QVERIFY(!login.BitBtn1->isEnabled());
+
+        // The countdown follows the clock; at its end the button is back.
+        a.t.clock.advance(1);
+        login.wait()->tick();
+        QVERIFY(login.BitBtn1->isEnabled());
+        QVERIFY(login.Label3->text().isEmpty());
+        QVERIFY(!login.wait()->waiting());
+        signIn(login, QStringLiteral("王老师"), QStringLiteral("wrong"));
+        QCOMPARE(login.Label3->text(), QStringLiteral("密码错误次数过多，请等待 2 秒后再试。"));
+
+        // A program started again holds the operator back as well.
+        a.t.clock.advance(1);
+        TLoginForm again(*a.t.ctx);
+        const int i = again.ComboBox1->findText(QStringLiteral("王老师"));
+        again.ComboBox1->setCurrentIndex(i);
+        emit again.ComboBox1->activated(i);
+        QVERIFY(!again.BitBtn1->isEnabled());
+        QCOMPARE(again.Label3->text(), QStringLiteral("密码错误次数过多，请等待 1 秒后再试。"));
+        // Clicked anyway (the check does not rely on the button): refused, not even tried.
+        const int before = a.t.messages.log.size();
+        again.Edit1->setText(QStringLiteral("right"));
+        again.BitBtn1Click();
+        QCOMPARE(a.t.messages.log.size(), before + 1);
+        QCOMPARE(a.t.messages.lastText(), QStringLiteral("密码错误次数过多，请等待 1 秒后再试。"));
+        QVERIFY(!a.shell.main->isVisible());
+
+        a.t.clock.advance(1);
+        again.wait()->tick();
+        signIn(again, QStringLiteral("王老师"), QStringLiteral("right"));
+        QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("王老师"));
+        QCOMPARE(a.t.count("登录失败记录"), 0);
+    }
+
+    void theReloginIsHeldBackTheSameWay() {
+        ShellApp a;
+        a.addOperator(QStringLiteral("王老师"), QStringLiteral("right"));
+        TreloginForm& r = *a.shell.relogin;
+        QVERIFY(r.prepare());
+        r.ComboBox1->setCurrentIndex(r.ComboBox1->findText(QStringLiteral("王老师")));
+        for (int i = 0; i < 6; ++i) {
+            r.Edit1->setText(QStringLiteral("wrong"));
+            r.BitBtn1->click();
+        }
+        QCOMPARE(a.t.messages.lastText(), QStringLiteral("您输入的密码不对，不能登录！"));
+        QVERIFY(!r.BitBtn1->isEnabled());
+        QVERIFY(r.BitBtn2->isEnabled());
+        QCOMPARE(r.Label3->text(), QStringLiteral("密码错误次数过多，请等待 1 秒后再试。"));
+        // The sign-in and the re-login count together.
+        QVERIFY(r.prepare());
+        QVERIFY(r.BitBtn1->isEnabled()); // the first operator is the super user
+        r.ComboBox1->setCurrentIndex(r.ComboBox1->findText(QStringLiteral("王老师")));
+        emit r.ComboBox1->activated(r.ComboBox1->currentIndex());
+        QVERIFY(!r.BitBtn1->isEnabled());
+        a.t.clock.advance(1);
+        r.wait()->tick();
+        r.Edit1->setText(QStringLiteral("right"));
+        r.BitBtn1->click();
+        QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("王老师"));
     }
 
     void operatorGoneSinceTheListWasFilledIsUnknown() {

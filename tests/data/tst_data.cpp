@@ -23,7 +23,7 @@ private slots:
             QCOMPARE(
                 t.scalar("select count(*) from sqlite_master where type='table' and name<>'sqlite_sequence'")
                     .toInt(),
-                23);
+                24);
         } else {
             // Nothing of it is in a file: the server holds it all.
             QVERIFY(!QFile::exists(t.paths.dataFile()));

@@ -108,7 +108,10 @@ private slots:
         const QString data = m.t.paths.dataFile();
         m.t.dm.closeDatabase();
         QByteArray bytes = fileBytes(data);
-        bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x40);
+        // A byte of the last page, which holds children's rows: opening the file never reads it (the
+        // middle of the file may be a page of the schema, which every opening reads).
+        const qsizetype at = bytes.size() - 100;
+        bytes[at] = char(bytes[at] ^ 0x40);
         writeBytes(data, bytes);
         m.t.dm.openDatabase(data, Settings::defaultDatabasePassword());
         TbackupForm& f = *m.w.backup;
