@@ -1,5 +1,6 @@
 #include "app/ChangePasswordForm.h"
 
+#include "app/PasswordWait.h"
 #include "app/WindowLook.h"
 #include "core/PasswordHash.h"
 #include "data/SignIn.h"
@@ -21,7 +22,9 @@ TchangemmForm::TchangemmForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit2 = new QLineEdit(this);
     Edit2->setObjectName(QStringLiteral("Edit2"));
-    for (QLineEdit* e : {Edit1, Edit2}) {
+    Edit3 = new QLineEdit(this);
+    Edit3->setObjectName(QStringLiteral("Edit3"));
+    for (QLineEdit* e : {Edit1, Edit2, Edit3}) {
         entry::passwordBox(e);
         e->setMinimumWidth(200);
     }
@@ -45,6 +48,9 @@ TchangemmForm::TchangemmForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
     grid->addWidget(entry::caption(new QLabel(QStringLiteral("新密码："), this), Edit2), 1, 0,
                     Qt::AlignRight);
     grid->addWidget(Edit2, 1, 1);
+    grid->addWidget(entry::caption(new QLabel(QStringLiteral("确认新密码："), this), Edit3), 2, 0,
+                    Qt::AlignRight);
+    grid->addWidget(Edit3, 2, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
@@ -64,6 +70,7 @@ TchangemmForm::TchangemmForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
 void TchangemmForm::prepare() {
     Edit1->clear();
     Edit2->clear();
+    Edit3->clear();
     Edit1->setFocus();
 }
 
@@ -71,6 +78,14 @@ void TchangemmForm::BitBtn1Click() {
     const QString newPassword = Edit2->text().trimmed();
     if (newPassword.isEmpty()) {
         ctx_.messages.hint(QStringLiteral("操作密码不能为空！"));
+        Edit2->setFocus();
+        return;
+    }
+    // Typed twice, so that a slip of the finger cannot lock the operator out; compared as stored.
+    if (Edit3->text().trimmed() != newPassword) {
+        ctx_.messages.hint(QStringLiteral("两次输入的新密码不一致！"));
+        Edit2->clear();
+        Edit3->clear();
         Edit2->setFocus();
         return;
     }
@@ -82,7 +97,7 @@ void TchangemmForm::BitBtn1Click() {
     if (r.outcome != signin::Outcome::Passed) {
         // The old password is a password tried like any other: counted, and waited for.
         ctx_.messages.hint(r.outcome == signin::Outcome::Waiting
-                               ? QStringLiteral("密码错误次数过多，请等待 %1 秒后再试。").arg(r.waitSeconds)
+                               ? PasswordWait::text(r.waitSeconds)
                                : QStringLiteral("您输入的原密码不正确，无法更改！"));
         Edit1->clear();
         Edit1->setFocus();
@@ -94,8 +109,10 @@ void TchangemmForm::BitBtn1Click() {
             {{QStringLiteral("czmm"), password::hash(newPassword)}, {QStringLiteral("czry"), name}});
     });
     if (!saved) return;
-    // Neither password stays in the hidden window.
+    // No password stays in the hidden window.
     Edit1->clear();
     Edit2->clear();
+    Edit3->clear();
+    ctx_.messages.success(QStringLiteral("密码已更改！"));
     accept();
 }

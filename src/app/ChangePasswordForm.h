@@ -19,6 +19,8 @@ public:
 
     QLineEdit* Edit1;
     QLineEdit* Edit2;
+    // The new password again ("确认新密码：").
+    QLineEdit* Edit3;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
 

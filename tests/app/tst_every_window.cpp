@@ -120,6 +120,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Edit1->setText("7305");
         w.Edit2->setText("新密码");
+        w.Edit3->setText("新密码");
         w.BitBtn1->setFocus();
         QTest::keyClick(w.BitBtn1, Qt::Key_Return);
         QVERIFY(!w.isVisible());
@@ -134,7 +135,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), exit);
         QTest::keyClick(exit, Qt::Key_Enter, Qt::KeypadModifier);
         QVERIFY(!list.isVisible());
-        QVERIFY(a.t.messages.log.isEmpty());
+        QCOMPARE(a.t.messages.texts(), QStringList{"密码已更改！"});
     }
 };
 

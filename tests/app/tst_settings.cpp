@@ -32,33 +32,56 @@ private slots:
     void refusalsWriteNothing_data() {
         QTest::addColumn<QString>("oldPassword");
         QTest::addColumn<QString>("newPassword");
+        QTest::addColumn<QString>("confirmed");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
         QTest::newRow("new empty") << "7305"
+                                   << ""
                                    << ""
                                    << "操作密码不能为空！"
                                    << "Edit2";
         QTest::newRow("new only spaces") << "7305"
                                          << "   "
+                                         << "   "
                                          << "操作密码不能为空！"
                                          << "Edit2";
         QTest::newRow("old wrong") << "7306"
                                    << "neu"
+                                   << "neu"
                                    << "您输入的原密码不正确，无法更改！"
                                    << "Edit1";
         QTest::newRow("old with a space") << "7305 "
+                                          << "neu"
                                           << "neu"
                                           << "您输入的原密码不正确，无法更改！"
                                           << "Edit1";
         // The new password is checked first, before the old one.
         QTest::newRow("both wrong") << "x"
                                     << " "
+                                    << " "
                                     << "操作密码不能为空！"
                                     << "Edit2";
+        QTest::newRow("typed twice differently") << "7305"
+                                                 << "neu1"
+                                                 << "neu2"
+                                                 << "两次输入的新密码不一致！"
+                                                 << "Edit2";
+        QTest::newRow("not typed again") << "7305"
+                                         << "neu"
+                                         << ""
+                                         << "两次输入的新密码不一致！"
+                                         << "Edit2";
+        // Before the old password is tried (a slip costs no wrong password).
+        QTest::newRow("different, old wrong") << "x"
+                                              << "neu"
+                                              << "new"
+                                              << "两次输入的新密码不一致！"
+                                              << "Edit2";
     }
     void refusalsWriteNothing() {
         QFETCH(QString, oldPassword);
         QFETCH(QString, newPassword);
+        QFETCH(QString, confirmed);
         QFETCH(QString, message);
         QFETCH(QString, focus);
         ShellApp a;
@@ -70,6 +93,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.Edit1->setText(oldPassword);
         w.Edit2->setText(newPassword);
+        w.Edit3->setText(confirmed);
         w.BitBtn1->click();
         QCOMPARE(a.t.messages.texts(), QStringList{message});
         QCOMPARE(a.t.messages.lastTitle(), QStringLiteral("提示信息"));
@@ -77,6 +101,27 @@ private slots:
         QVERIFY(w.isVisible());
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
         if (focus == QLatin1String("Edit1")) QVERIFY(w.Edit1->text().isEmpty());
+        if (message == QLatin1String("两次输入的新密码不一致！"))
+            QVERIFY(w.Edit2->text().isEmpty() && w.Edit3->text().isEmpty());
+        QCOMPARE(a.t.count("登录失败记录"), message.contains(QStringLiteral("原密码")) ? 1 : 0);
+    }
+
+    void theOldPasswordIsTriedLikeAnyOther() {
+        ShellApp a;
+        TchangemmForm& w = *a.shell.changemm;
+        w.prepare();
+        for (int i = 0; i < 6; ++i) {
+            w.Edit1->setText("wrong");
+            w.Edit2->setText("neu");
+            w.Edit3->setText("neu");
+            w.BitBtn1->click();
+        }
+        w.Edit1->setText("7305");
+        w.Edit2->setText("neu");
+        w.Edit3->setText("neu");
+        w.BitBtn1->click();
+        QCOMPARE(a.t.messages.lastText(), QStringLiteral("密码错误次数过多，请等待 1 秒后再试。"));
+        QVERIFY(password::verify("7305", storedHash(a.t, "超级用户")));
     }
 
     void newPasswordStoredTrimmedAndOperatorStaysSignedIn() {
@@ -87,16 +132,20 @@ private slots:
         a.t.modal.then([](QDialog& d) {
             auto& w = static_cast<TchangemmForm&>(d);
             QCOMPARE(w.windowTitle(), QStringLiteral("更改密码"));
-            QVERIFY(w.Edit1->text().isEmpty() && w.Edit2->text().isEmpty());
+            QVERIFY(w.Edit1->text().isEmpty() && w.Edit2->text().isEmpty() && w.Edit3->text().isEmpty());
             QCOMPARE(w.Edit1->echoMode(), QLineEdit::Password);
+            QCOMPARE(w.Edit3->echoMode(), QLineEdit::Password);
+            QCOMPARE(w.Edit3->accessibleName(), QStringLiteral("确认新密码："));
             w.Edit1->setText("old");
             w.Edit2->setText("  neu 1  ");
+            w.Edit3->setText("neu 1 ");
             w.BitBtn1->click();
             QVERIFY(!w.isVisible());
-            QVERIFY(w.Edit1->text().isEmpty() && w.Edit2->text().isEmpty());
+            QVERIFY(w.Edit1->text().isEmpty() && w.Edit2->text().isEmpty() && w.Edit3->text().isEmpty());
         });
         a.shell.main->ToolButton1Click();
-        QVERIFY(a.t.messages.log.isEmpty());
+        QCOMPARE(a.t.messages.texts(), QStringList{"密码已更改！"});
+        QCOMPARE(a.t.messages.log[0].kind, QStringLiteral("info"));
         QVERIFY(password::verify("neu 1", storedHash(a.t, "王老师")));
         QVERIFY(!password::verify("  neu 1  ", storedHash(a.t, "王老师")));
         QCOMPARE(storedHash(a.t, "超级用户"), superBefore);
@@ -111,7 +160,7 @@ private slots:
         QCOMPARE(a.t.messages.lastText(), QStringLiteral("您输入的密码不对，不能登录！"));
         r.Edit1->setText("neu 1");
         r.BitBtn1->click();
-        QCOMPARE(a.t.messages.log.size(), 1);
+        QCOMPARE(a.t.messages.log.size(), 2);
     }
 
     void theBoxesAreEmptiedAtEveryShowing() {
@@ -119,8 +168,9 @@ private slots:
         TchangemmForm& w = *a.shell.changemm;
         w.Edit1->setText("left");
         w.Edit2->setText("over");
+        w.Edit3->setText("over");
         a.shell.main->ToolButton1Click();
-        QVERIFY(w.Edit1->text().isEmpty() && w.Edit2->text().isEmpty());
+        QVERIFY(w.Edit1->text().isEmpty() && w.Edit2->text().isEmpty() && w.Edit3->text().isEmpty());
         QCOMPARE(a.t.modal.shown, QStringList{"TchangemmForm"});
     }
 };
