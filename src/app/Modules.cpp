@@ -3,6 +3,7 @@
 #include "app/LoginForm.h"
 #include "app/MainForm.h"
 #include "app/Shell.h"
+#include "data/SignIn.h"
 #include "maintenance/Backup.h"
 #include "ui/Guard.h"
 #include "ui/Permission.h"
@@ -141,17 +142,23 @@ MaintenanceWindows& InstalledModules::maintenance() {
         AppContext& ctx = shell_.ctx;
         maintenance_ = std::make_unique<MaintenanceWindows>(ctx);
         MaintenanceWindows& x = *maintenance_;
-        // A restored file may carry another kindergarten's name.
-        x.restore->restored = [&ctx] {
+        // A restored file may carry another kindergarten's name, and may lack the operator signed
+        // in: the run would go on under a name that no longer exists.
+        QObject::connect(x.restore.get(), &TrestoreForm::restored, x.restore.get(), [this, &ctx] {
             Dataset& info = ctx.dm.ADODS_userinfo;
+            bool known = true;
             guarded(ctx.messages, [&] {
                 info.close();
                 info.open();
                 info.first();
                 ctx.session.setKindergartenName(info.text(QStringLiteral("用户名称")));
                 info.close();
+                known = signin::exists(ctx.dm, ctx.session.operatorName());
             });
-        };
+            if (!known)
+                shell_.signInAgain(QStringLiteral("恢复的数据中没有操作人员“%1”，请重新登录。")
+                                       .arg(ctx.session.operatorName()));
+        });
         for (QWidget* w : std::initializer_list<QWidget*>{x.czsz.get(), x.gzrysingle.get(), x.backup.get(),
                                                           x.selctdirectory.get(), x.restore.get(),
                                                           x.sjys.get(), x.sjql.get()})

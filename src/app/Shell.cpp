@@ -11,6 +11,8 @@
 #include "app/UserInfoForm.h"
 #include "ui/WindowRules.h"
 
+#include <QLineEdit>
+
 Shell::Shell(AppContext& context, std::function<QStringList()> inputMethods)
     : ctx(context), inputMethods_(std::move(inputMethods)) {
     windowrules::install();
@@ -69,6 +71,17 @@ void Shell::addModule(const QString& functionName, std::function<bool()> prepare
         addWindow(w);
         return w;
     });
+}
+
+void Shell::signInAgain(const QString& why) {
+    ctx.messages.warning(QStringLiteral("提示信息"), why);
+    ctx.session.setOperator(QString());
+    if (main) main->hide();
+    login->FormCreate();
+    login->show();
+    login->raise();
+    login->activateWindow();
+    login->Edit1->setFocus();
 }
 
 void Shell::addWindow(QWidget* window) {

@@ -46,6 +46,10 @@ public:
     void addWindow(QWidget* window);
     QList<QWidget*> windows() const;
 
+    // Back to the sign-in window, the message first: the desk hidden, nobody signed in, the
+    // operators read again (what the database now holds).
+    void signInAgain(const QString& why);
+
     // Gives the text fields where Chinese is typed the preferred input method of the settings file.
     void applyInputMethodSetting();
 

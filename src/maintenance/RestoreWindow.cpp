@@ -41,9 +41,9 @@ void TrestoreForm::BitBtn1Click() {
         Edit1->setFocus();
         return;
     }
-    if (restored) restored();
     ctx_.messages.success(QStringLiteral("恭喜，您已经恢复数据成功！"));
     accept();
+    emit restored();
 }
 
 void TrestoreForm::BitBtn2Click() {

@@ -3,7 +3,6 @@
 #include "ui/AppContext.h"
 
 #include <QDialog>
-#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -26,8 +25,10 @@ public:
     void BitBtn2Click();
     void BitBtn3Click() { reject(); }
 
-    // After a successful restore (the main window reads the kindergarten's name again).
-    std::function<void()> restored;
+signals:
+    // After a successful restore, once the window has closed: the run takes in what the file
+    // now holds (the kindergarten's name, the operators).
+    void restored();
 
 private:
     AppContext& ctx_;

@@ -118,6 +118,57 @@ private slots:
         QCOMPARE(a.t.messages.log[1].kind, QStringLiteral("warning"));
         QVERIFY(a.t.messages.log[1].text.contains(a.t.folder() + "blocked/vtbak"));
     }
+
+    void aRestoreWithoutTheSignedInOperatorReturnsToTheSignIn() {
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        const QString copy = a.t.folder() + "before.ktb";
+        a.t.dm.mainADOC.backupTo(copy);
+        a.addOperator("王老师", "1", {{"数据恢复", true}});
+        TLoginForm& login = *a.shell.login;
+        login.FormCreate();
+        login.ComboBox1->setCurrentIndex(login.ComboBox1->findText("王老师"));
+        login.Edit1->setText("1");
+        login.BitBtn1->click();
+        QVERIFY(a.shell.main->isVisible());
+        QVERIFY(!login.isVisible());
+
+        a.t.modal.then([&](QDialog& d) {
+            d.findChild<QLineEdit*>("Edit1")->setText(copy);
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        a.shell.main->N26Click();
+        QCOMPARE(a.t.messages.texts(), QStringList({"恭喜，您已经恢复数据成功！",
+                                                    "恢复的数据中没有操作人员“王老师”，请重新登录。"}));
+        QCOMPARE(a.t.messages.log[1].kind, QStringLiteral("warning"));
+        QVERIFY(!a.shell.main->isVisible());
+        QVERIFY(login.isVisible());
+        QVERIFY(a.t.ctx->session.operatorName().isEmpty());
+        QCOMPARE(login.ComboBox1->count(), 1); // the operators of the restored file
+        QVERIFY(login.Edit1->text().isEmpty());
+
+        login.Edit1->setText("7305");
+        login.BitBtn1->click();
+        QVERIFY(a.shell.main->isVisible());
+        QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("超级用户"));
+        QCOMPARE(a.shell.main->panelText(1), QStringLiteral(" 操作人员：超级用户"));
+    }
+
+    void aRestoreKeepingTheSignedInOperatorGoesOn() {
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        const QString copy = a.t.folder() + "before.ktb";
+        a.t.dm.mainADOC.backupTo(copy);
+        a.shell.main->show();
+        a.t.modal.then([&](QDialog& d) {
+            d.findChild<QLineEdit*>("Edit1")->setText(copy);
+            d.findChild<QPushButton*>("BitBtn1")->click();
+        });
+        a.shell.main->N26Click();
+        QCOMPARE(a.t.messages.texts(), QStringList({"恭喜，您已经恢复数据成功！"}));
+        QVERIFY(a.shell.main->isVisible());
+        QCOMPARE(a.t.ctx->session.operatorName(), QStringLiteral("超级用户"));
+    }
 };
 TAZUVE_TEST(MaintenanceShellTest)
 
