@@ -29,7 +29,8 @@ std::optional<Money> Money::parse(const QString& text) {
 }
 
 QString Money::toString() const {
-    const std::int64_t a = cents_ < 0 ? -cents_ : cents_;
+    // The magnitude unsigned: the most negative amount has no positive counterpart.
+    const std::uint64_t a = cents_ < 0 ? 0 - std::uint64_t(cents_) : std::uint64_t(cents_);
     return QStringLiteral("%1%2.%3")
         .arg(cents_ < 0 ? QStringLiteral("-") : QString())
         .arg(a / 100)

@@ -1,6 +1,7 @@
 #include "data/BookItems.h"
 
 #include "data/Dataset.h"
+#include "data/DbError.h"
 
 namespace bookitems {
 
@@ -42,10 +43,16 @@ const QList<BookItem>& payItems() {
 }
 
 Money total(const QList<Money>& amounts, Money takenOff) {
-    Money sum;
+    std::optional<Money> sum = Money();
     for (Money m : amounts)
-        sum += m;
-    return sum - takenOff;
+        if (sum) sum = sum->plus(m);
+    if (sum) sum = sum->minus(takenOff);
+    if (!sum) throw DbError(totalOutOfRange());
+    return *sum;
+}
+
+QString totalOutOfRange() {
+    return QStringLiteral("合计金额超出范围，请检查各项金额！");
 }
 
 std::optional<QList<Money>> standardAmounts(Dataset& query, const QString& name,

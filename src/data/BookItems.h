@@ -25,8 +25,10 @@ const QList<BookItem>& feeItems();
 const QList<BookItem>& payItems();
 
 // The total of a booking or payment: the items' sum less what is taken off (a refund, a
-// deduction). Negative when more is taken off than the items come to.
+// deduction). Negative when more is taken off than the items come to. A total beyond the range
+// of Money (amounts written by another program) throws DbError(totalOutOfRange()).
 Money total(const QList<Money>& amounts, Money takenOff);
+QString totalOutOfRange();
 
 // The amounts of the standard named name, in the items' order, read through the standard's query
 // (ADOQ_xzsf, ADOQ_xzgz: parameter bzmc, closed afterwards); nullopt when no standard has that

@@ -51,8 +51,10 @@ struct Report {
 
 // Lays the report out over the dataset's visible rows, in their order, from the first row.
 // The dataset's cursor is left where it was. A closed or empty dataset still gives one page.
-// The pages carry a relayout that sets the same rows on another paper.
+// The pages carry a relayout that sets the same rows on another paper. A sum beyond the range of
+// amounts (rows written by another program) throws DbError(sumOutOfRange()).
 PageStore layoutReport(const Report& report, const Dataset& rows);
+QString sumOutOfRange();
 
 // How a report cell shows a value: money "0.00", dates yyyy-mm-dd, yes/no 是/否, NULL empty.
 QString reportText(const QVariant& value, ReportColumn::Format format = ReportColumn::Format::Auto);

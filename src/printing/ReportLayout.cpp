@@ -4,12 +4,17 @@
 #include "core/Dates.h"
 #include "core/Money.h"
 #include "data/Dataset.h"
+#include "data/DbError.h"
 #include "data/ValueText.h"
 
 #include <QDateTime>
 #include <cmath>
 #include <memory>
 #include <vector>
+
+QString sumOutOfRange() {
+    return QStringLiteral("合计金额超出范围，不能打印！请检查各条记录的金额。");
+}
 
 namespace {
 
@@ -29,10 +34,14 @@ std::optional<Money> moneyOf(const QVariant& v) {
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         if (!std::isfinite(d)) return std::nullopt;
+        if (std::fabs(d * 100) >= 9.2e18) throw DbError(sumOutOfRange());
         return Money::fromCents(std::llround(d * 100));
     }
-    if (v.canConvert<qlonglong>() && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong))
-        return Money::fromCents(v.toLongLong() * 100);
+    if (v.canConvert<qlonglong>() && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)) {
+        qint64 cents = 0;
+        if (__builtin_mul_overflow(v.toLongLong(), qint64(100), &cents)) throw DbError(sumOutOfRange());
+        return Money::fromCents(cents);
+    }
     return Money::parse(v.toString());
 }
 
@@ -105,8 +114,12 @@ Snapshot snapshotOf(const Report& r, const Dataset& ds) {
         s.addRow(texts);
     }
     const int sumIndex = r.sumField.isEmpty() ? -1 : ds.fieldIndex(r.sumField);
-    for (int row = 0; row < n && sumIndex >= 0; ++row)
-        if (const auto m = moneyOf(ds.value(row, sumIndex))) s.sum += *m;
+    std::optional<Money> sum = Money();
+    for (int row = 0; row < n && sumIndex >= 0 && sum; ++row)
+        if (const auto m = moneyOf(ds.value(row, sumIndex))) sum = sum->plus(*m);
+    // A sum that would wrap is refused rather than printed wrong.
+    if (!sum) throw DbError(sumOutOfRange());
+    s.sum = *sum;
     for (int c = 0; c < columns; ++c) {
         printing::TextExtent e = printing::textExtentMm(r.columns.at(c).caption, r.cellPt, true);
         for (int row = 0; row < n; ++row) {

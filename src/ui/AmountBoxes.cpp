@@ -3,6 +3,8 @@
 #include "ui/CurrencyEdit.h"
 #include "ui/EntryKit.h"
 
+#include "data/DbError.h"
+
 AmountBoxes::AmountBoxes(QWidget* window, const QList<BookItem>& items) : QObject(window), items_(items) {
     auto box = [window](qsizetype n) {
         auto* e = new CurrencyEdit(window);
@@ -37,7 +39,12 @@ Money AmountBoxes::total() const {
 }
 
 void AmountBoxes::recompute() {
-    totalBox->setValue(bookitems::total(amounts(), takenOff()));
+    // No total of what boxes can hold leaves the range; should one do so, the box stays empty.
+    try {
+        totalBox->setValue(bookitems::total(amounts(), takenOff()));
+    } catch (const DbError&) {
+        totalBox->clear();
+    }
 }
 
 void AmountBoxes::clear() {

@@ -5,7 +5,7 @@
 CurrencyEdit::CurrencyEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^-?\\d{0,12}(\\.\\d{0,2})?$")), this));
+        QRegularExpression(QStringLiteral("^-?\\d{0,8}(\\.\\d{0,2})?$")), this));
     setText(QStringLiteral("0.00"));
     connect(this, &QLineEdit::textChanged, this, [this] { emit valueChanged(value()); });
 }
@@ -21,7 +21,10 @@ void CurrencyEdit::setValue(Money m) {
 
 bool CurrencyEdit::isValidInput() const {
     const QString t = text().trimmed();
-    return t.isEmpty() || t == QLatin1String("-") || Money::parse(t).has_value();
+    if (t.isEmpty() || t == QLatin1String("-")) return true;
+    // Typing stops at eight digits; an amount set from elsewhere is held to the same limit.
+    const std::optional<Money> m = Money::parse(t);
+    return m && m->isEntry();
 }
 
 void CurrencyEdit::focusOutEvent(QFocusEvent* e) {

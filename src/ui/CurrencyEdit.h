@@ -4,7 +4,8 @@
 
 #include <QLineEdit>
 
-// An amount box: exact amounts with at most two decimals, shown as 0.00.
+// An amount box: exact amounts with at most two decimals, shown as 0.00, up to 99,999,999.99
+// either way (Money::kLargestEntryCents).
 class CurrencyEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -209,7 +209,9 @@ void ListWindow::printReport(Report report, const QString& documentName) {
     // report's own label (a class, a period).
     report.rightHeader = QStringLiteral("打印时间：") + dates::toText(ctx_.today()) + QStringLiteral("  ");
     if (!dataset().isOpen()) return;
-    PageStore pages = layoutReport(report, dataset());
+    PageStore pages;
+    // A refusal (a sum beyond the range of amounts) is told; nothing is previewed.
+    if (!guarded(ctx_.messages, [&] { pages = layoutReport(report, dataset()); })) return;
     if (!documentName.isEmpty()) pages.title = documentName;
     ctx_.preview.preview(pages);
 }

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <limits>
 
 using namespace books;
 
@@ -210,6 +211,32 @@ private slots:
         QCOMPARE(t.preview.captured.size(), 2);
         QVERIFY(printedRows(t.preview.captured[1]).isEmpty());
         QCOMPARE(summary(t.preview.captured[1]), (QStringList{"金额合计：", "0.00"}));
+    }
+
+    // Twelve rows of the largest amount a box takes are summed exactly; rows that another program
+    // wrote beyond the range of amounts are refused with a message, never printed with a wrapped sum.
+    void aSumIsExactOrRefused() {
+        QFETCH_GLOBAL(QString, book);
+        TestApp t;
+        BookCase b = makeBook(t, book);
+        for (int i = 0; i < 12; ++i) {
+            QVariantMap v = b.row(whos(book)[0]);
+            v.insert("日期", "2024-05-02");
+            v.insert(b.amountColumn, QVariant::fromValue(Money::fromCents(Money::kLargestEntryCents)));
+            t.insert(b.table, v);
+        }
+        QVERIFY(b.prepare());
+        press(*b.list, "SpeedButton4");
+        QCOMPARE(summary(t.preview.captured.last()), (QStringList{"金额合计：", "1199999999.88"}));
+
+        QVariantMap v = b.row(whos(book)[0]);
+        v.insert("日期", "2024-05-03");
+        v.insert(b.amountColumn, QVariant::fromValue(Money::fromCents(std::numeric_limits<qint64>::max())));
+        t.insert(b.table, v);
+        QVERIFY(b.prepare());
+        press(*b.list, "SpeedButton4");
+        QCOMPARE(t.preview.captured.size(), 1);
+        QCOMPARE(t.messages.lastText(), sumOutOfRange());
     }
 
     // "删除" asks first and removes the selected row only on OK; silent on an empty list.

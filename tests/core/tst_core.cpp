@@ -8,6 +8,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <limits>
 
 class CoreTest : public QObject {
     Q_OBJECT
@@ -49,6 +50,55 @@ private slots:
         for (int i = 0; i < 10; ++i)
             sum += *Money::parse("0.10");
         QCOMPARE(sum, Money::fromCents(100));
+    }
+
+    void moneyArithmeticNeverWraps_data() {
+        QTest::addColumn<qlonglong>("a");
+        QTest::addColumn<qlonglong>("b");
+        QTest::addColumn<bool>("sumFits");
+        QTest::addColumn<bool>("differenceFits");
+        const qlonglong top = std::numeric_limits<qint64>::max();
+        const qlonglong bottom = std::numeric_limits<qint64>::min();
+        QTest::newRow("small") << 150LL << -50LL << true << true;
+        QTest::newRow("top plus one") << top << 1LL << false << true;
+        QTest::newRow("top minus minus one") << top << -1LL << true << false;
+        QTest::newRow("bottom plus minus one") << bottom << -1LL << false << true;
+        QTest::newRow("bottom minus one") << bottom << 1LL << true << false;
+        QTest::newRow("twelve largest bookings' worth")
+            << qlonglong(11 * 12 * Money::kLargestEntryCents) << qlonglong(11 * Money::kLargestEntryCents)
+            << true << true;
+    }
+    void moneyArithmeticNeverWraps() {
+        QFETCH(qlonglong, a);
+        QFETCH(qlonglong, b);
+        QFETCH(bool, sumFits);
+        QFETCH(bool, differenceFits);
+        const Money x = Money::fromCents(a), y = Money::fromCents(b);
+        QCOMPARE(x.plus(y).has_value(), sumFits);
+        QCOMPARE(x.minus(y).has_value(), differenceFits);
+        if (sumFits) QCOMPARE(qlonglong(x.plus(y)->cents()), a + b);
+        if (differenceFits) QCOMPARE(qlonglong(x.minus(y)->cents()), a - b);
+        bool thrown = false;
+        try {
+            Money z = x;
+            z += y;
+            QCOMPARE(qlonglong(z.cents()), a + b);
+        } catch (const MoneyOverflow&) {
+            thrown = true;
+        }
+        QCOMPARE(thrown, !sumFits);
+    }
+    void moneyNegationAndTextAtTheEdges() {
+        const Money bottom = Money::fromCents(std::numeric_limits<qint64>::min());
+        QVERIFY(!bottom.negated());
+        QVERIFY_THROWS_EXCEPTION(MoneyOverflow, -bottom);
+        QCOMPARE(bottom.toString(), QStringLiteral("-92233720368547758.08"));
+        QCOMPARE(Money::fromCents(std::numeric_limits<qint64>::max()).negated()->toString(),
+                 QStringLiteral("-92233720368547758.07"));
+        QVERIFY(Money::fromCents(Money::kLargestEntryCents).isEntry());
+        QVERIFY(Money::fromCents(-Money::kLargestEntryCents).isEntry());
+        QVERIFY(!Money::fromCents(Money::kLargestEntryCents + 1).isEntry());
+        QCOMPARE(Money::fromCents(Money::kLargestEntryCents).toString(), QStringLiteral("99999999.99"));
     }
 
     void monthAge_data() {

@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <QWidget>
+#include <limits>
 
 class AmountBoxesTest : public QObject {
     Q_OBJECT
@@ -49,6 +50,37 @@ private slots:
         a.itemBoxes[1]->setText("1.2.3");
         QVERIFY(!a.validate(t.messages, "扣除："));
         QCOMPARE(t.messages.lastText(), QStringLiteral("“补贴”不是有效的金额！"));
+    }
+
+    // No sum of a kindergarten's bookings can leave the range of amounts once a box takes at most
+    // 99,999,999.99 (Money::kLargestEntryCents).
+    void aBoxTakesNoMoreThanTheLargestEntry() {
+        TestApp t;
+        QWidget w;
+        AmountBoxes a(&w, bookitems::feeItems());
+        a.clear();
+        CurrencyEdit* box = a.itemBoxes[0];
+        box->clear();
+        QTest::keyClicks(box, "1234567890");
+        QCOMPARE(box->text(), QStringLiteral("12345678"));
+        box->clear();
+        QTest::keyClicks(box, "-99999999.999");
+        QCOMPARE(box->text(), QStringLiteral("-99999999.99"));
+        QVERIFY(box->isValidInput());
+
+        // Set from elsewhere (a standard another program wrote): shown, but refused.
+        box->setValue(Money::fromCents(Money::kLargestEntryCents + 1));
+        QVERIFY(!box->isValidInput());
+        QVERIFY(!a.validate(t.messages, "退    费："));
+        QCOMPARE(t.messages.lastText(), QStringLiteral("“管理费”不是有效的金额！"));
+
+        // A total that would wrap is refused (amounts no box holds, from another program).
+        QList<Money> huge;
+        for (int i = 0; i < 10; ++i)
+            huge << Money::fromCents(std::numeric_limits<qint64>::max() / 4);
+        QVERIFY_THROWS_EXCEPTION(DbError, bookitems::total(huge, Money()));
+        QVERIFY_THROWS_EXCEPTION(DbError,
+                                 bookitems::total({}, Money::fromCents(std::numeric_limits<qint64>::min())));
     }
 
     void standardAmountsByName() {
