@@ -2,6 +2,7 @@
 
 #include "core/PasswordHash.h"
 #include "data/Database.h"
+#include "data/Schema.h"
 
 namespace passwordreset {
 namespace {
@@ -51,6 +52,10 @@ QString reset(const DataSource& source, const QString& name, const QString& newP
             db.exec(QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
                     {{QStringLiteral("czmm"), password::hash(password)}, {QStringLiteral("czry"), who}});
         if (changed == 0) return noSuchOperator(who);
+        // The new password is tried at once, not after a wait the forgotten one earned.
+        schema::upgrade(db);
+        db.exec(QStringLiteral("delete from [登录失败记录] where [操作人员]=:czry"),
+                {{QStringLiteral("czry"), who}});
         t.commit();
     } catch (const DbError& e) {
         return e.message();

@@ -26,12 +26,16 @@ private slots:
                                           {"操作权限", true}});
         const QString superBefore = stored(t, "超级用户");
         const QString key = Settings::defaultDatabasePassword();
+        // Held back by wrong passwords typed before it was forgotten.
+        t.insert("登录失败记录",
+                 {{"操作人员", "王老师"}, {"失败次数", 11}, {"失败时间", t.clock.now().toSecsSinceEpoch()}});
 
         QCOMPARE(passwordreset::checkOperator(t.source(), " 王老师 "), QString());
         QCOMPARE(passwordreset::reset(t.source(), "王老师", "  新密码1  "), QString());
         QVERIFY(password::verify("新密码1", stored(t, "王老师")));
         QVERIFY(!password::verify("old", stored(t, "王老师")));
         QCOMPARE(stored(t, "超级用户"), superBefore);
+        QCOMPARE(t.count("登录失败记录"), 0);
         QCOMPARE(
             t.scalar("select count(*) from [工作人员操作权限] where [操作人员]='王老师' and [操作权限]=1")
                 .toInt(),
