@@ -2,24 +2,18 @@
 
 #include "accounts/Fees.h"
 #include "accounts/Receipt.h"
-#include "ui/EntryWindow.h"
-
-#include <functional>
+#include "ui/DeskWindow.h"
 
 class AmountBoxes;
-class CurrencyEdit;
 class DateEdit;
-class PickTree;
 class QComboBox;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
 
 // The fee desk "幼儿收退费": the child is picked in the tree of classes, a fee standard fills the
 // ten items, the operator adjusts them and the refund and presses "收费": the booking is written,
 // its receipt previewed, and the window waits for the next child with the amounts kept.
-class TyesfsForm : public EntryWindow {
+class TyesfsForm : public DeskWindow {
     Q_OBJECT
 public:
     explicit TyesfsForm(AppContext& ctx, QWidget* parent = nullptr);
@@ -29,26 +23,20 @@ public:
     // children or standards could not be read (message shown).
     bool prepareAdd() override;
 
-    // What "收费标准设置" opens: the fee standards register, shown modally.
-    void setStandardsOpener(std::function<void()> open) { openStandards_ = std::move(open); }
-
-    // The booking the boxes describe (the chosen child's class, the total as shown).
+    // The booking the boxes describe (the chosen child's class).
     Booking values() const;
     // The receipt of what the boxes show, as they show it.
     Receipt receipt() const;
     // The class of the chosen child: empty until a child is chosen and after each booking.
-    const QString& chosenClass() const { return className_; }
+    const QString& chosenClass() const { return chosenGroup(); }
 
-    void TreeView1MouseDown(const QString& className, const QString& childName);
     void ComboBox1Change();
+    // "…" beside the standards: the register shown (standardsWanted()), then the list read again.
     void SpeedButton1Click();
     void BitBtn1Click();
     void BitBtn2Click();
 
-    PickTree* TreeView1;
     DateEdit* DateEdit1;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
     QComboBox* ComboBox1;
     QToolButton* SpeedButton1;
     // CurrencyEdit1 … CurrencyEdit10 the items, CurrencyEdit11 the refund, CurrencyEdit12 the total.
@@ -58,7 +46,7 @@ public:
     QPushButton* BitBtn2;
     QPushButton* BitBtn3;
 
-private:
-    QString className_;
-    std::function<void()> openStandards_;
+signals:
+    // "收费标准设置": the fee standards register is wanted (shown modally by whoever listens).
+    void standardsWanted();
 };

@@ -6,6 +6,7 @@
 #include "accounts/MealRefundForm.h"
 #include "accounts/Receipt.h"
 #include "core/Dates.h"
+#include "data/BookItems.h"
 #include "ui/DatasetModel.h"
 #include "ui/FilterBar.h"
 #include "ui/Guard.h"
@@ -48,13 +49,9 @@ TyesfForm::TyesfForm(AppContext& ctx, TyesfsForm& entry, QWidget* parent)
                                   {QStringLiteral("班级名称"), 80}, {QStringLiteral("学号"), 70},
                                   {QStringLiteral("学生姓名"), 70}, {QStringLiteral("退费"), 64},
                                   {QStringLiteral("备注"), 160}};
-    for (const QString& c : {QStringLiteral("管理费"), QStringLiteral("保教费"), QStringLiteral("保健费"),
-                             QStringLiteral("体检费"), QStringLiteral("书本费"), QStringLiteral("伙食费"),
-                             QStringLiteral("接送费")})
-        widths.insert(c, 64);
-    for (const QString& c :
-         {QStringLiteral("伙食预交费"), QStringLiteral("生活用品费"), QStringLiteral("其它费用")})
-        widths.insert(c, 80);
+    // An item's column as wide as its title asks: wider for more than three characters.
+    for (const BookItem& item : bookitems::feeItems())
+        widths.insert(item.column, item.column.size() > 3 ? 80 : 64);
     setUpColumns({}, widths);
     resize(1100, 600);
 }

@@ -20,11 +20,8 @@ Report TyestfhzreportForm::QuickRep1() {
         {QStringLiteral("学号"), QStringLiteral("学号"), 15.4, left, F::Text},
         {QStringLiteral("姓名"), QStringLiteral("学生姓名"), 11.6, left, F::Text},
     };
-    const QStringList wide = {QStringLiteral("保教费"), QStringLiteral("伙食预交费"),
-                              QStringLiteral("生活用品费"), QStringLiteral("伙食费")};
     for (const BookItem& item : bookitems::feeItems())
-        r.columns.append(
-            {item.shortCaption, item.column, wide.contains(item.column) ? 12.6 : 10.4, right, F::Money});
+        r.columns.append({item.shortCaption, item.column, item.reportMm, right, F::Money});
     r.columns.append({QStringLiteral("退费"), QStringLiteral("退费"), 10.4, right, F::Money});
     r.summaryCaption = QStringLiteral("合计金额：");
     r.sumField = QStringLiteral("合计金额");

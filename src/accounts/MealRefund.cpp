@@ -169,8 +169,7 @@ Result book(DMForm& dm, const QDate& month, const QList<MealRefundLine>& chosen,
         b.name = l.name;
         for (qsizetype i = 0; i < bookitems::feeItems().size(); ++i)
             b.items << Money();
-        b.refund = l.amount;
-        b.total = fees::total(b.items, b.refund);
+        b.takenOff = l.amount;
         b.remark = remark(month, l.away);
         const qint64 key = fees::book(dm, b);
         // The refund's receipt number is taken here, inside the same transaction, once receipts

@@ -1,6 +1,7 @@
 #include "accounts/OtherIncomeItems.h"
 
 #include "data/Dataset.h"
+#include "data/Records.h"
 #include "ui/DatasetModel.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
@@ -77,7 +78,7 @@ void TszxmForm::BitBtn2Click() {
     if (!items.isOpen() || items.recordCount() == 0) return;
     if (!ctx_.messages.confirmDelete()) return;
     // The bookings that name the item keep their name and type.
-    guarded(ctx_.messages, [&] { items.remove(); });
+    guarded(ctx_.messages, [&] { removeCurrent(ctx_.dm, items); });
 }
 
 void TszxmForm::keyPressEvent(QKeyEvent* e) {

@@ -9,7 +9,7 @@
 #include "ui/AppContext.h"
 
 Receipt Receipt::of(const Booking& b, const QString& kindergarten) {
-    return {kindergarten, dates::toText(b.date), b.name, b.items, b.refund, b.total};
+    return {kindergarten, dates::toText(b.date), b.name, b.items, b.takenOff, b.total};
 }
 
 namespace {
@@ -21,10 +21,6 @@ constexpr double kColumn = kWidth / 4;
 constexpr double kCaption = 23, kAmount = 21;
 constexpr double kFrameTop = 26, kRow = 8.5;
 constexpr double kPt = 10.5;
-
-// The receipt's captions of the ten items (shorter than the window's).
-const char* const kItemCaptions[10] = {"管理费：",     "保教费：", "保健费：", "体检费：", "伙食预交费：",
-                                       "生活用品费：", "书本费：", "伙食费：", "接送费：", "其它费用："};
 
 double rowTop(int row) {
     return kFrameTop + 1 + row * kRow;
@@ -65,7 +61,10 @@ std::optional<PageStore> TyestfreportForm::layout(const Receipt& r, QString* ref
     // Items 1 to 8 on two rows, 9 and 10 on the third with the refund at the right.
     for (int i = 0; i < 10; ++i) {
         const int row = 1 + i / 4, col = i % 4;
-        f.text(captionRect(row, col), QString::fromUtf8(kItemCaptions[i]), kPt, false, right).role = label;
+        // The item's column name: shorter than the window's spaced caption.
+        f.text(captionRect(row, col), bookitems::feeItems().at(i).column + QStringLiteral("："), kPt, false,
+               right)
+            .role = label;
         PageItem& v = f.fitLine(amountRect(row, col), r.items.value(i).toString(), kPt, false, right);
         v.role = amount;
         v.column = i;

@@ -21,9 +21,8 @@
 using entry::named;
 
 TjggzsForm::TjggzsForm(AppContext& ctx, QWidget* parent)
-    : EntryWindow(ctx, parent), TreeView1(new PickTree(this)), Edit1(named(new QLineEdit(this), "Edit1")),
-      Edit2(named(new QLineEdit(this), "Edit2")), DateEdit1(named(new DateEdit(this), "DateEdit1")),
-      ComboBox1(entry::pickList(this, "ComboBox1")),
+    : DeskWindow(ctx, picklists::Tree::DepartmentsWithStaff, parent),
+      DateEdit1(named(new DateEdit(this), "DateEdit1")), ComboBox1(entry::pickList(this, "ComboBox1")),
       SpeedButton1(entry::settingButton(this, "SpeedButton1", QStringLiteral("工资标准设置"))),
       amounts(new AmountBoxes(this, bookitems::payItems())), CurrencyEdit1(amounts->itemBoxes[0]),
       CurrencyEdit2(amounts->itemBoxes[1]), CurrencyEdit3(amounts->itemBoxes[2]),
@@ -33,8 +32,6 @@ TjggzsForm::TjggzsForm(AppContext& ctx, QWidget* parent)
       BitBtn2(named(new QPushButton(QStringLiteral("退出"), this), "BitBtn2")) {
     setObjectName(QStringLiteral("TjggzsForm"));
     setWindowTitle(QStringLiteral("支付教工工资"));
-    TreeView1->setAccessibleName(QStringLiteral("部门与教工"));
-    TreeView1->setMinimumSize(170, 300);
     for (QWidget* w : std::initializer_list<QWidget*>{Edit1, Edit2, DateEdit1, ComboBox1})
         w->setMinimumWidth(150);
 
@@ -51,41 +48,25 @@ TjggzsForm::TjggzsForm(AppContext& ctx, QWidget* parent)
     addField(grid, 1, 1, QStringLiteral("工资标准："), ComboBox1);
     grid->addLayout(standard, 1, 3);
     const QList<BookItem>& items = bookitems::payItems();
-    addField(grid, 2, 0, items[0].label, CurrencyEdit1);
-    addField(grid, 2, 1, items[1].label, CurrencyEdit2);
-    addField(grid, 3, 0, items[2].label, CurrencyEdit3);
-    addField(grid, 3, 1, items[3].label, CurrencyEdit4);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        addField(grid, 2 + int(i) / 2, int(i) % 2, items[i].label, amounts->itemBoxes[i]);
     addField(grid, 4, 0, QStringLiteral("各项扣除："), CurrencyEdit5);
     addField(grid, 4, 1, QStringLiteral("合    计："), CurrencyEdit6);
     addField(grid, 5, 0, QStringLiteral("备    注："), Memo1, Qt::AlignRight | Qt::AlignTop, 3);
     grid->setRowStretch(6, 1);
+    finishDesk(grid, {BitBtn1, BitBtn2});
 
-    auto* content = new QHBoxLayout;
-    content->setSpacing(12);
-    content->addWidget(TreeView1);
-    content->addLayout(grid, 1);
-    finishLayout(content, BitBtn1, BitBtn2);
-
-    connect(TreeView1, &PickTree::memberChosen, this,
-            [this](const QString&, const QString& member) { TreeView1MemberChosen(member); });
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TjggzsForm::ComboBox1Change);
-    connect(SpeedButton1, &QToolButton::clicked, this,
-            [this] { openSetting(ComboBox1, picklists::salaryStandards, openStandards); });
+    connect(SpeedButton1, &QToolButton::clicked, this, &TjggzsForm::SpeedButton1Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TjggzsForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
-    finishFields();
 }
 
 bool TjggzsForm::prepareAdd() {
-    const bool read =
-        guarded(ctx_.messages, [this] { TreeView1->setGroups(picklists::departmentsWithStaff(ctx_.dm)); });
-    if (!read || !refillPickList(ComboBox1, picklists::salaryStandards)) return false;
-    Edit1->clear();
-    Edit2->clear();
+    if (!prepareDesk() || !refillPickList(ComboBox1, picklists::salaryStandards)) return false;
     Memo1->setPlainText(QStringLiteral("支付工资"));
     DateEdit1->setDate(ctx_.today());
     amounts->clear();
-    AddMode = true;
     TreeView1->setFocus();
     return true;
 }
@@ -95,18 +76,16 @@ SalaryPayment TjggzsForm::values() const {
     p.date = DateEdit1->date();
     p.number = Edit1->text();
     p.name = Edit2->text();
-    salaries::setPay(p, amounts->amounts());
-    p.deduction = amounts->takenOff();
+    p.items = amounts->amounts();
+    p.takenOff = amounts->takenOff();
     p.remark = Memo1->toPlainText();
     p.standard = ComboBox1->currentText();
-    p.total = salaries::total(p);
+    p.total = amounts->total();
     return p;
 }
 
-void TjggzsForm::TreeView1MemberChosen(const QString& member) {
-    // The department itself is not recorded.
-    Edit2->setText(member);
-    guarded(ctx_.messages, [&] { Edit1->setText(salaries::staffNumber(ctx_.dm, member)); });
+void TjggzsForm::SpeedButton1Click() {
+    openSetting(ComboBox1, picklists::salaryStandards, [this] { emit standardsWanted(); });
 }
 
 void TjggzsForm::ComboBox1Change() {
@@ -114,27 +93,23 @@ void TjggzsForm::ComboBox1Change() {
     if (name.isEmpty()) return;
     guarded(ctx_.messages, [&] {
         // The deduction stays as it is; the total follows the boxes.
-        if (const auto pay = bookitems::standardAmounts(ctx_.dm.ADOQ_xzgz, name, bookitems::payItems()))
+        if (const auto pay = bookitems::standardAmounts(ctx_.dm.ADOQ_xzgz, name, amounts->items()))
             amounts->setAmounts(*pay);
     });
 }
 
 void TjggzsForm::BitBtn1Click() {
-    const SalaryPayment p = values();
-    if (!passes(salaries::check(p), {{"教工姓名", Edit2},
-                                     {"工资标准", ComboBox1},
-                                     {"基本工资", CurrencyEdit1},
-                                     {"补贴", CurrencyEdit2},
-                                     {"奖金", CurrencyEdit3},
-                                     {"其它", CurrencyEdit4},
-                                     {"扣除", CurrencyEdit5}}))
+    if (!passes(salaries::check(values()), {{"教工姓名", Edit2},
+                                            {"工资标准", ComboBox1},
+                                            {"基本工资", CurrencyEdit1},
+                                            {"补贴", CurrencyEdit2},
+                                            {"奖金", CurrencyEdit3},
+                                            {"其它", CurrencyEdit4},
+                                            {"扣除", CurrencyEdit5}}))
         return;
     if (!requiredDates({{DateEdit1, QStringLiteral("发放日期：")}})) return;
     if (!amounts->validate(ctx_.messages, QStringLiteral("各项扣除："))) return;
-    if (!save(ctx_.dm.ADODS_jggz, [&] { salaries::store(ctx_.dm, p); })) return;
-    ctx_.messages.success(QStringLiteral("已成功录入 ") + Edit2->text() + QStringLiteral(" 教工工资！"));
+    if (!save(ctx_.dm.ADODS_jggz, [&] { salaries::store(ctx_.dm, values()); })) return;
     // Ready for the next staff member: date, standard, amounts and remark stay.
-    Edit1->clear();
-    Edit2->clear();
-    TreeView1->setFocus();
+    ctx_.messages.success(booked(QStringLiteral(" 教工工资！"), Group::Forget));
 }

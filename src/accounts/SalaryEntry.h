@@ -1,23 +1,18 @@
 #pragma once
 
 #include "accounts/Salaries.h"
-#include "ui/EntryWindow.h"
-
-#include <functional>
+#include "ui/DeskWindow.h"
 
 class AmountBoxes;
 class CurrencyEdit;
 class DateEdit;
-class PickTree;
 class QComboBox;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 class QToolButton;
 
 // The salary payment "支付教工工资": a staff member from the department tree, a salary standard that
 // fills the pay, the deduction, "支付". The window stays open for the next payment.
-class TjggzsForm : public EntryWindow {
+class TjggzsForm : public DeskWindow {
     Q_OBJECT
 public:
     explicit TjggzsForm(AppContext& ctx, QWidget* parent = nullptr);
@@ -28,16 +23,11 @@ public:
 
     SalaryPayment values() const;
 
-    // The salary standards list (basic settings on its salary standards), opened by SpeedButton1.
-    std::function<void()> openStandards;
-
-    void TreeView1MemberChosen(const QString& member);
     void ComboBox1Change();
+    // "…" beside the standards: the register shown (standardsWanted()), then the list read again.
+    void SpeedButton1Click();
     void BitBtn1Click();
 
-    PickTree* TreeView1;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
     DateEdit* DateEdit1;
     QComboBox* ComboBox1;
     QToolButton* SpeedButton1;
@@ -53,4 +43,8 @@ public:
     QPlainTextEdit* Memo1;
     QPushButton* BitBtn1;
     QPushButton* BitBtn2;
+
+signals:
+    // "工资标准设置": the salary standards are wanted (shown modally by whoever listens).
+    void standardsWanted();
 };

@@ -90,7 +90,8 @@ SalaryWindows& InstalledModules::salaries() {
         BasicRegisterWindows& r = registers();
         salaries_ = std::make_unique<SalaryWindows>(shell_.ctx);
         // The payment's standard button opens the salary standards as the staff editor does.
-        salaries_->jggzs->openStandards = [&r] { r.jbsz->ShowKind(3); };
+        QObject::connect(salaries_->jggzs.get(), &TjggzsForm::standardsWanted, salaries_->jggzs.get(),
+                         [&r] { r.jbsz->ShowKind(3); });
         shell_.addWindow(salaries_->jggzjl.get());
         shell_.addWindow(salaries_->jggzs.get());
     }
@@ -130,7 +131,8 @@ FeeWindows& InstalledModules::fees() {
         fees_ = std::make_unique<FeeWindows>(shell_.ctx);
         FeeWindows& f = *fees_;
         // The fee desk's "收费标准设置": the fee standards of the basic registers.
-        f.yesfs->setStandardsOpener([this] { registers().jbsz->ShowKind(2); });
+        QObject::connect(f.yesfs.get(), &TyesfsForm::standardsWanted, f.yesfs.get(),
+                         [this] { registers().jbsz->ShowKind(2); });
         for (QWidget* w : std::initializer_list<QWidget*>{f.yesf.get(), f.yesfs.get(), f.hsftf.get()})
             shell_.addWindow(w);
     }

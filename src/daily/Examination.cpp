@@ -1,6 +1,5 @@
 #include "daily/Examination.h"
 
-#include "core/Dates.h"
 #include "data/DMForm.h"
 #include "data/RecordLayout.h"
 
@@ -44,29 +43,13 @@ namespace examinations {
 
 Check check(const Examination& r) {
     if (r.name.trimmed().isEmpty())
-        return Refusal{QStringLiteral("学生姓名"), QStringLiteral("请点击左框班级名称，选择体检幼儿！")};
+        return Refusal{QStringLiteral("学生姓名"), QStringLiteral("请点击左框班级名称，选择体检幼儿！"),
+                       Refusal::Icon::Warning};
     return std::nullopt;
 }
 
 qint64 store(DMForm& dm, const Examination& r) {
     return layout().store(dm, r, 0);
-}
-
-ChildFacts lookUp(DMForm& dm, const QString& name) {
-    Dataset& q = dm.ADOQ_xsxh;
-    q.close();
-    q.setParam(QStringLiteral("xm"), name);
-    q.open();
-    q.first();
-    ChildFacts f;
-    if (!q.eof()) {
-        f.found = true;
-        f.number = q.text(QStringLiteral("学号"));
-        const QVariant born = q.field(QStringLiteral("出生年月"));
-        f.birth = born.typeId() == QMetaType::QDate ? born.toDate() : dates::fromText(born.toString());
-    }
-    q.close();
-    return f;
 }
 
 } // namespace examinations

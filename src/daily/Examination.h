@@ -27,13 +27,4 @@ Check check(const Examination& r);
 // Inserts the examination, texts trimmed, a blank date as no date. Returns its key. Throws DbError.
 qint64 store(DMForm& dm, const Examination& r);
 
-// What the children register holds for a name (the first child of that name): the number and
-// the birth date (invalid when none); found false when no child bears the name.
-struct ChildFacts {
-    bool found = false;
-    QString number;
-    QDate birth;
-};
-ChildFacts lookUp(DMForm& dm, const QString& name);
-
 } // namespace examinations

@@ -1,18 +1,15 @@
 #pragma once
 
 #include "daily/Examination.h"
-#include "ui/EntryWindow.h"
+#include "ui/DeskWindow.h"
 
 class DateEdit;
-class PickTree;
-class QLineEdit;
 class QPlainTextEdit;
-class QPushButton;
 
 // The examination entry "幼儿体检登记": a child picked from the tree of classes, its examination
-// typed and saved; the window stays open for the next child, keeping the date, the values and
-// the remark.
-class TyetjsForm : public EntryWindow {
+// typed and saved; the window stays open for the next child, keeping the date, the values, the
+// remark and the class.
+class TyetjsForm : public DeskWindow {
     Q_OBJECT
 public:
     explicit TyetjsForm(AppContext& ctx, QWidget* parent = nullptr);
@@ -23,39 +20,24 @@ public:
 
     Examination values() const;
     // The class of the child picked last (until the next "登记").
-    const QString& rememberedClass() const { return class_; }
+    const QString& rememberedClass() const { return chosenGroup(); }
 
-    // A child chosen in the tree: its name, number and birth date from the register.
-    void childPicked(const QString& className, const QString& name);
     void BitBtn2Click();
 
-    PickTree* TreeView1;
-    QLineEdit* Edit2; // 幼儿姓名, filled from the tree only
-    QLineEdit* Edit1; // 学号
+    // Edit2 幼儿姓名 (filled from the tree only), Edit1 学号.
     DateEdit* DateEdit1;
     DateEdit* DateEdit2;
     // 身高 … 健康评价, in the table's order.
-    QLineEdit* Edit3;
-    QLineEdit* Edit4;
-    QLineEdit* Edit5;
-    QLineEdit* Edit6;
-    QLineEdit* Edit7;
-    QLineEdit* Edit8;
-    QLineEdit* Edit9;
-    QLineEdit* Edit10;
-    QLineEdit* Edit11;
-    QLineEdit* Edit12;
-    QLineEdit* Edit13;
-    QLineEdit* Edit14;
-    QLineEdit* Edit15;
-    QLineEdit* Edit16;
-    QLineEdit* Edit17;
-    QLineEdit* Edit18;
+    QLineEdit *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10, *Edit11, *Edit12, *Edit13,
+        *Edit14, *Edit15, *Edit16, *Edit17, *Edit18;
     QPlainTextEdit* Memo1;
     QPushButton* BitBtn2;
     QPushButton* BitBtn7;
 
+protected:
+    // The child's birth date from the register.
+    void picked(const picklists::Member& member) override;
+
 private:
     QList<QLineEdit*> measures() const;
-    QString class_;
 };

@@ -2,19 +2,35 @@
 
 #include "core/Money.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <optional>
 
 class Dataset;
 
-// The amounts of the books, in their fixed order: the caption in the entry windows, the column,
-// the statement parameter, and the short caption of the report columns.
+// The amounts of the books, in their fixed order: the caption in the entry windows, the column
+// (also the receipt's caption), the statement parameter, the short caption of the report columns
+// and the width of such a column in mm (wider where the amounts run to thousands).
 struct BookItem {
     QString label;
     QString column;
     QString param;
     QString shortCaption;
+    double reportMm = 0;
+};
+
+// What a fee booking and a salary payment share: the day, who (number and name), one amount per
+// item of the book's list, what is taken off (a refund, a deduction), the total and a remark;
+// the standard is what the operator picked to fill the amounts (required, not written).
+struct ItemBooking {
+    QDate date;
+    Money total;
+    QString number, name;
+    QList<Money> items;
+    Money takenOff;
+    QString remark;
+    QString standard;
 };
 
 namespace bookitems {
@@ -28,6 +44,10 @@ const QList<BookItem>& payItems();
 // deduction). Negative when more is taken off than the items come to. A total beyond the range
 // of Money (amounts written by another program) throws DbError(totalOutOfRange()).
 Money total(const QList<Money>& amounts, Money takenOff);
+// The one rule of a booking's or payment's total: its items less what is taken off.
+inline Money total(const ItemBooking& b) {
+    return total(b.items, b.takenOff);
+}
 QString totalOutOfRange();
 
 // The amounts of the standard named name, in the items' order, read through the standard's query

@@ -412,10 +412,15 @@ void Dataset::cancel() {
 void Dataset::remove() {
     if (state_ != State::Browse || cursor_ < 0 || cursor_ >= visible_.size()) return;
     if (!hasRowid_) throw DbError(QStringLiteral("%1 不能删除记录。").arg(name_));
-    const int at = cursor_;
     if (db_.exec(QStringLiteral("delete from [%1] where rowid=:rid").arg(table_),
                  {{QStringLiteral("rid"), currentRow().rowid}}) == 0)
         throw DbError(goneMessage(true));
+    dropCurrent();
+}
+
+void Dataset::dropCurrent() {
+    if (state_ != State::Browse || cursor_ < 0 || cursor_ >= visible_.size()) return;
+    const int at = cursor_;
     rows_.remove(visible_[at]);
     rebuildVisible();
     setCursor(visible_.isEmpty() ? -1 : qMin(at, int(visible_.size()) - 1));

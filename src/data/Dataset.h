@@ -90,6 +90,9 @@ public:
     void post();
     void cancel();
     void remove();
+    // Takes the current row out of the rows read, as remove() does once the row is deleted by
+    // other means (the store path); the cursor moves to the next row.
+    void dropCurrent();
 
     void setCachedUpdates(bool on) { cached_ = on; }
     bool cachedUpdates() const { return cached_; }

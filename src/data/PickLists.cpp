@@ -1,6 +1,8 @@
 #include "data/PickLists.h"
 
+#include "core/Dates.h"
 #include "data/DMForm.h"
+#include "data/Records.h"
 
 #include <QHash>
 
@@ -52,6 +54,24 @@ QList<Group> classesWithChildren(DMForm& dm) {
 
 QList<Group> departmentsWithStaff(DMForm& dm) {
     return grouped(dm, departments(dm), QStringLiteral("select [部门],[姓名] from [教师档案]"));
+}
+
+QList<Group> tree(DMForm& dm, Tree t) {
+    return t == Tree::ClassesWithChildren ? classesWithChildren(dm) : departmentsWithStaff(dm);
+}
+
+Member lookUp(DMForm& dm, Tree t, const QString& name) {
+    const bool child = t == Tree::ClassesWithChildren;
+    const auto row = firstRow(child ? dm.ADOQ_xsxh : dm.ADOQ_jsgh, {{QStringLiteral("xm"), name}});
+    Member m;
+    if (!row) return m;
+    m.found = true;
+    m.number = row->value(child ? QStringLiteral("学号") : QStringLiteral("工号")).toString();
+    if (child) {
+        const QVariant born = row->value(QStringLiteral("出生年月"));
+        m.birth = born.typeId() == QMetaType::QDate ? born.toDate() : dates::fromText(born.toString());
+    }
+    return m;
 }
 
 } // namespace picklists

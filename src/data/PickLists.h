@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,5 +26,20 @@ using Group = std::pair<QString, QStringList>;
 QList<Group> classesWithChildren(DMForm& dm);
 // Every department and, under it, the names of its staff.
 QList<Group> departmentsWithStaff(DMForm& dm);
+
+// The two trees the desks pick a person from.
+enum class Tree { ClassesWithChildren, DepartmentsWithStaff };
+QList<Group> tree(DMForm& dm, Tree t);
+
+// What the register holds for a member picked in a tree, by name (ADOQ_xsxh for a child,
+// ADOQ_jsgh for a staff member): the first row of that name, so of two children of one name the
+// first row's number is taken (the operator may correct it). found is false when no row bears
+// the name; birth is a child's birth date (invalid when none, and always for staff).
+struct Member {
+    bool found = false;
+    QString number;
+    QDate birth;
+};
+Member lookUp(DMForm& dm, Tree t, const QString& name);
 
 } // namespace picklists

@@ -2,6 +2,9 @@
 
 #include "data/DMForm.h"
 #include "data/Dataset.h"
+#include "data/DbError.h"
+
+#include <QtGlobal>
 
 RecordTable::RecordTable(QString table, QList<Column> columns)
     : table_(std::move(table)), columns_(std::move(columns)) {}
@@ -23,15 +26,54 @@ QString RecordTable::updateSql() const {
     return QStringLiteral("update [%1] set %2 where [编号]=:bh").arg(table_, sets.join(QLatin1Char(',')));
 }
 
+namespace {
+
+// The one point every write of a register's or a book's rows passes (see RowWrite).
+template <class F> auto written(DMForm& dm, const RowWrite& w, F&& write) {
+    Q_UNUSED(w);
+    Transaction t(dm.mainADOC);
+    auto result = write();
+    t.commit();
+    return result;
+}
+
+} // namespace
+
 qint64 storeRecord(DMForm& dm, const RecordTable& table, const QVariantMap& values, qint64 key) {
-    if (key == 0) {
-        dm.change(table.insertSql(), values);
-        return dm.mainADOC.lastInsertId();
-    }
+    if (key == 0)
+        return written(dm, {RowWrite::Kind::Insert, table.table(), 0}, [&] {
+            dm.change(table.insertSql(), values);
+            return dm.mainADOC.lastInsertId();
+        });
     QVariantMap p = values;
     p.insert(QStringLiteral("bh"), key);
-    if (dm.change(table.updateSql(), p) == 0) throw DbError(goneMessage(false));
-    return key;
+    return written(dm, {RowWrite::Kind::Update, table.table(), key}, [&] {
+        // Another computer may have deleted the row meanwhile.
+        if (dm.change(table.updateSql(), p) == 0) throw DbError(goneMessage(false));
+        return key;
+    });
+}
+
+void removeRecord(DMForm& dm, const QString& table, qint64 key) {
+    written(dm, {RowWrite::Kind::Delete, table, key}, [&] {
+        const int n = dm.change(QStringLiteral("delete from [%1] where [编号]=:bh").arg(table),
+                                {{QStringLiteral("bh"), key}});
+        if (n == 0) throw DbError(goneMessage(true));
+        return n;
+    });
+}
+
+void removeCurrent(DMForm& dm, Dataset& list) {
+    const QVariant key = list.field(QStringLiteral("编号"));
+    if (!list.isOpen() || key.isNull()) return;
+    if (list.table().isEmpty()) throw DbError(QStringLiteral("%1 不能删除记录。").arg(list.name()));
+    removeRecord(dm, list.table(), key.toLongLong());
+    list.dropCurrent();
+}
+
+int changeRows(DMForm& dm, RowWrite::Kind kind, const QString& table, const QString& sql,
+               const QVariantMap& params) {
+    return written(dm, {kind, table, 0}, [&] { return dm.change(sql, params); });
 }
 
 std::optional<QVariantMap> firstRow(Dataset& query, const QVariantMap& params) {

@@ -9,10 +9,13 @@ class DMForm;
 class Dataset;
 
 // A record refused before it is written: what the operator is told, and the column whose box
-// takes the focus.
+// takes the focus; the box's icon is an error's unless the record says otherwise (a person not
+// yet picked at a desk is a reminder, not an error).
 struct Refusal {
+    enum class Icon { Error, Information, Warning };
     QString column;
     QString message;
+    Icon icon = Icon::Error;
 };
 using Check = std::optional<Refusal>;
 
@@ -38,9 +41,32 @@ private:
     QList<Column> columns_;
 };
 
+// The store path: every insert, change and deletion of a register's or a book's rows goes
+// through storeRecord, removeRecord or changeRows, and these through one point in Records.cpp,
+// each write in one transaction (or the caller's). What every such write must pass before it is
+// made (a month closed to bookings) and what it leaves beside it in the same transaction (the
+// operations log) belong at that point and nowhere else.
+struct RowWrite {
+    enum class Kind { Insert, Update, Delete };
+    Kind kind;
+    QString table;
+    // The row written; 0 for an insert and for a statement over many rows.
+    qint64 key = 0;
+};
+
 // Writes one record through ADOQ_change: a new row when key is 0, else the row whose [编号] is
 // key. values are by parameter name. Returns the row's key. Throws DbError.
 qint64 storeRecord(DMForm& dm, const RecordTable& table, const QVariantMap& values, qint64 key);
+// Deletes the row of table whose [编号] is key. Throws DbError.
+void removeRecord(DMForm& dm, const QString& table, qint64 key);
+// Deletes a list's current row (by its [编号], in the list's table) and takes it out of the rows
+// read; nothing on an empty list. Throws DbError.
+void removeCurrent(DMForm& dm, Dataset& list);
+// Runs one statement that changes (Update) or deletes (Delete) many rows of table at once: a
+// class renamed for its children, the children of a class deleted. Returns the rows it wrote.
+// Throws DbError.
+int changeRows(DMForm& dm, RowWrite::Kind kind, const QString& table, const QString& sql,
+               const QVariantMap& params = {});
 
 // Runs a lookup query (a standard by name, a staff number, an item's type) with its parameters and
 // gives its first row by column, or nothing when it returns no row; the query is closed again.

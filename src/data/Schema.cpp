@@ -2,6 +2,7 @@
 
 #include "core/PasswordHash.h"
 #include "core/SafeFile.h"
+#include "data/BookItems.h"
 #include "data/Catalogue.h"
 #include "data/Database.h"
 
@@ -63,11 +64,14 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
         defs << cols;
         return QStringLiteral("CREATE TABLE [%1] (%2);").arg(name, defs.join(QStringLiteral(", ")));
     };
-    const QStringList feeItems = {QStringLiteral("[管理费] MONEY"),     QStringLiteral("[保教费] MONEY"),
-                                  QStringLiteral("[保健费] MONEY"),     QStringLiteral("[体检费] MONEY"),
-                                  QStringLiteral("[伙食预交费] MONEY"), QStringLiteral("[生活用品费] MONEY"),
-                                  QStringLiteral("[书本费] MONEY"),     QStringLiteral("[伙食费] MONEY"),
-                                  QStringLiteral("[接送费] MONEY"),     QStringLiteral("[其它费用] MONEY")};
+    auto money = [](const QList<BookItem>& items) {
+        QStringList out;
+        for (const BookItem& item : items)
+            out << QStringLiteral("[%1] MONEY").arg(item.column);
+        return out;
+    };
+    const QStringList feeItems = money(bookitems::feeItems());
+    const QStringList payItems = money(bookitems::payItems());
     QStringList s;
     s << table(QStringLiteral("用户信息"),
                {"[用户名称] TEXT", "[联系地址] TEXT", "[联系电话] TEXT", "[园长] TEXT", "[Email] TEXT",
@@ -80,8 +84,7 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
     s << table(QStringLiteral("操作权限集合表"), {"[系统功能类别] TEXT", "[系统功能名称] TEXT"}, false);
     s << table(QStringLiteral("班级"), {"[班级名称] TEXT", "[班主任] TEXT", "[简要描述] TEXT"}, true);
     s << table(QStringLiteral("收费标准"), QStringList{"[标准名称] TEXT"} + feeItems, true);
-    s << table(QStringLiteral("工资标准"),
-               {"[标准名称] TEXT", "[基本工资] MONEY", "[补贴] MONEY", "[奖金] MONEY", "[其它] MONEY"}, true);
+    s << table(QStringLiteral("工资标准"), QStringList{"[标准名称] TEXT"} + payItems, true);
     s << table(QStringLiteral("学生档案"),
                {"[学号] TEXT",     "[姓名] TEXT",     "[性别] TEXT",     "[民族] TEXT",     "[家庭住址] TEXT",
                 "[住宅电话] TEXT", "[出生年月] DATE", "[入学年月] DATE", "[月龄] INTEGER",  "[父亲姓名] TEXT",
@@ -104,8 +107,8 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
             feeItems + QStringList{"[退费] MONEY", "[备注] TEXT"},
         true);
     s << table(QStringLiteral("教工工资"),
-               {"[日期] DATE", "[合计金额] MONEY", "[工号] TEXT", "[教工姓名] TEXT", "[基本工资] MONEY",
-                "[补贴] MONEY", "[奖金] MONEY", "[其它] MONEY", "[扣除] MONEY", "[备注] TEXT"},
+               QStringList{"[日期] DATE", "[合计金额] MONEY", "[工号] TEXT", "[教工姓名] TEXT"} + payItems +
+                   QStringList{"[扣除] MONEY", "[备注] TEXT"},
                true);
     s << table(QStringLiteral("支付佣金"),
                {"[日期] DATE", "[介绍人姓名] TEXT", "[支付金额] MONEY", "[备注] TEXT"}, true);

@@ -1,6 +1,7 @@
 #include "maintenance/Cleanup.h"
 
 #include "data/DMForm.h"
+#include "data/Records.h"
 
 namespace cleanup {
 
@@ -13,7 +14,7 @@ QStringList tables() {
 
 void run(DMForm& dm) {
     for (const QString& t : tables())
-        dm.change(QStringLiteral("delete from [%1]").arg(t));
+        changeRows(dm, RowWrite::Kind::Delete, t, QStringLiteral("delete from [%1]").arg(t));
 }
 
 } // namespace cleanup

@@ -1,5 +1,6 @@
 #include "registers/BatchOperations.h"
 
+#include "data/Records.h"
 #include "registers/ChildEditor.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
@@ -16,24 +17,32 @@
 
 namespace batch {
 
+namespace {
+const QString kChildren = QStringLiteral("学生档案");
+} // namespace
+
 int changeClass(DMForm& dm, const QString& before, const QString& after) {
-    return dm.change(QStringLiteral("update [学生档案] set [班级名称]=:after where [班级名称]=:before"),
-                     {{QStringLiteral("after"), after}, {QStringLiteral("before"), before}});
+    return changeRows(dm, RowWrite::Kind::Update, kChildren,
+                      QStringLiteral("update [学生档案] set [班级名称]=:after where [班级名称]=:before"),
+                      {{QStringLiteral("after"), after}, {QStringLiteral("before"), before}});
 }
 
 int deleteChildren(DMForm& dm, const DeleteChoice& c) {
     Transaction t(dm.mainADOC);
     int n = 0;
+    auto remove = [&](const QString& sql, const QVariantMap& params) {
+        n += changeRows(dm, RowWrite::Kind::Delete, kChildren, sql, params);
+    };
     if (c.byClass)
-        n += dm.change(QStringLiteral("delete from [学生档案] where [班级名称]=:bjmc"),
-                       {{QStringLiteral("bjmc"), c.className}});
+        remove(QStringLiteral("delete from [学生档案] where [班级名称]=:bjmc"),
+               {{QStringLiteral("bjmc"), c.className}});
     if (c.byNationality)
-        n += dm.change(QStringLiteral("delete from [学生档案] where [民族]=:mz"),
-                       {{QStringLiteral("mz"), c.nationality}});
+        remove(QStringLiteral("delete from [学生档案] where [民族]=:mz"),
+               {{QStringLiteral("mz"), c.nationality}});
     if (c.byStandard)
-        n += dm.change(QStringLiteral("delete from [学生档案] where [收费标准]=:sfbz"),
-                       {{QStringLiteral("sfbz"), c.standard}});
-    if (c.all) n += dm.change(QStringLiteral("delete from [学生档案]"));
+        remove(QStringLiteral("delete from [学生档案] where [收费标准]=:sfbz"),
+               {{QStringLiteral("sfbz"), c.standard}});
+    if (c.all) remove(QStringLiteral("delete from [学生档案]"), {});
     t.commit();
     return n;
 }

@@ -7,27 +7,29 @@ namespace {
 
 const RecordLayout<Child>& layout() {
     using C = Child;
-    static const RecordLayout<C> l("学生档案", {{"学号", "xh", &C::number},
-                                                {"姓名", "xm", &C::name},
-                                                {"性别", "xb", &C::sex},
-                                                {"民族", "mz", &C::nationality},
-                                                {"家庭住址", "jtzz", &C::address},
-                                                {"住宅电话", "zzdh", &C::homePhone},
-                                                {"出生年月", "csny", &C::birth},
-                                                {"入学年月", "rxny", &C::entry},
-                                                {"父亲姓名", "fqxm", &C::fatherName},
-                                                {"父亲单位", "fqdw", &C::fatherWork},
-                                                {"母亲姓名", "mqxm", &C::motherName},
-                                                {"母亲单位", "mqdw", &C::motherWork},
-                                                {"父亲电话", "fqdh", &C::fatherPhone},
-                                                {"母亲电话", "mqdh", &C::motherPhone},
-                                                {"班级名称", "bjmc", &C::className},
-                                                {"介绍人", "jsr", &C::introducer},
-                                                {"评语", "py", &C::comment},
-                                                {"收费标准", "sfbz", &C::feeStandard},
-                                                {"备注", "bz", &C::remark},
-                                                {"照片", "zp", &C::photo},
-                                                {"月龄", "yl", &C::monthAge}});
+    using L = RecordLayout<C>;
+    // The photo is a path: kept exactly as chosen.
+    static const L l("学生档案", {{"学号", "xh", &C::number},
+                                  {"姓名", "xm", &C::name},
+                                  {"性别", "xb", &C::sex},
+                                  {"民族", "mz", &C::nationality},
+                                  {"家庭住址", "jtzz", &C::address},
+                                  {"住宅电话", "zzdh", &C::homePhone},
+                                  {"出生年月", "csny", &C::birth},
+                                  {"入学年月", "rxny", &C::entry},
+                                  {"父亲姓名", "fqxm", &C::fatherName},
+                                  {"父亲单位", "fqdw", &C::fatherWork},
+                                  {"母亲姓名", "mqxm", &C::motherName},
+                                  {"母亲单位", "mqdw", &C::motherWork},
+                                  {"父亲电话", "fqdh", &C::fatherPhone},
+                                  {"母亲电话", "mqdh", &C::motherPhone},
+                                  {"班级名称", "bjmc", &C::className},
+                                  {"介绍人", "jsr", &C::introducer},
+                                  {"评语", "py", &C::comment},
+                                  {"收费标准", "sfbz", &C::feeStandard},
+                                  {"备注", "bz", &C::remark},
+                                  L::verbatim("照片", "zp", &C::photo),
+                                  {"月龄", "yl", &C::monthAge}});
     return l;
 }
 
@@ -57,10 +59,7 @@ Check check(const Child& r) {
 
 qint64 store(DMForm& dm, Child r, const QDate& today, qint64 key) {
     r.monthAge = dates::monthAge(r.birth, today);
-    // The photo is a path: kept exactly as chosen.
-    QVariantMap p = layout().params(r);
-    p.insert(QStringLiteral("zp"), r.photo);
-    return storeRecord(dm, layout().table(), p, key);
+    return layout().store(dm, r, key);
 }
 
 } // namespace children

@@ -10,12 +10,12 @@
 
 using entry::named;
 
-StandardEditor::StandardEditor(AppContext& ctx, QString table, const QList<BookItem>& items, Dataset& list,
-                               int columns, QWidget* parent)
+StandardEditor::StandardEditor(AppContext& ctx, StandardKind kind, Dataset& list, int columns,
+                               QWidget* parent)
     : RecordEditor(ctx, parent), Edit1(named(new QLineEdit(this), "Edit1")),
       BitBtn1(named(new QPushButton(QStringLiteral("确定"), this), "BitBtn1")),
-      BitBtn2(named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2")), table_(std::move(table)),
-      items_(items), list_(list) {
+      BitBtn2(named(new QPushButton(QStringLiteral("取消"), this), "BitBtn2")), kind_(kind),
+      items_(standards::items(kind)), list_(list) {
     Edit1->setMinimumWidth(200);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);
@@ -55,17 +55,17 @@ void StandardEditor::BitBtn1Click() {
     if (!passes(standards::check(r), {{"标准名称", Edit1}})) return;
     for (qsizetype i = 0; i < CurrencyEdits.size(); ++i)
         if (!validAmounts({{CurrencyEdits[i], items_[i].label}})) return;
-    if (save(list_, [&] { standards::store(ctx_.dm, table_, items_, r, editKey()); })) accept();
+    if (save(list_, [&] { standards::store(ctx_.dm, kind_, r, editKey()); })) accept();
 }
 
 TsfbzszForm::TsfbzszForm(AppContext& ctx, QWidget* parent)
-    : StandardEditor(ctx, QStringLiteral("收费标准"), bookitems::feeItems(), ctx.dm.ADODS_sfbz, 2, parent) {
+    : StandardEditor(ctx, StandardKind::Fee, ctx.dm.ADODS_sfbz, 2, parent) {
     setObjectName(QStringLiteral("TsfbzszForm"));
     setWindowTitle(QStringLiteral("收费标准设置"));
 }
 
 TgzbzForm::TgzbzForm(AppContext& ctx, QWidget* parent)
-    : StandardEditor(ctx, QStringLiteral("工资标准"), bookitems::payItems(), ctx.dm.ADODS_gzbz, 1, parent) {
+    : StandardEditor(ctx, StandardKind::Salary, ctx.dm.ADODS_gzbz, 1, parent) {
     setObjectName(QStringLiteral("TgzbzForm"));
     setWindowTitle(QStringLiteral("工资标准设置"));
 }

@@ -23,13 +23,12 @@ public:
     QPushButton* BitBtn2;
 
 protected:
-    StandardEditor(AppContext& ctx, QString table, const QList<BookItem>& items, Dataset& list, int columns,
-                   QWidget* parent);
+    StandardEditor(AppContext& ctx, StandardKind kind, Dataset& list, int columns, QWidget* parent);
 
-    Standard read(const Dataset& row) const override { return Standard::fromRow(row, items_); }
+    Standard read(const Dataset& row) const override { return standards::read(kind_, row); }
 
 private:
-    QString table_;
+    StandardKind kind_;
     const QList<BookItem>& items_;
     Dataset& list_;
 };

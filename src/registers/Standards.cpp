@@ -11,17 +11,19 @@ const RecordLayout<SchoolClass>& classLayout() {
     return l;
 }
 
+const RecordLayout<Standard>& standardLayout(StandardKind kind) {
+    using L = RecordLayout<Standard>;
+    static const L fee("收费标准", {{"标准名称", "bzmc", &Standard::name},
+                                    L::items(&Standard::amounts, bookitems::feeItems())});
+    static const L salary("工资标准", {{"标准名称", "bzmc", &Standard::name},
+                                       L::items(&Standard::amounts, bookitems::payItems())});
+    return kind == StandardKind::Fee ? fee : salary;
+}
+
 } // namespace
 
 SchoolClass SchoolClass::fromRow(const Dataset& row) {
     return classLayout().fromRow(row);
-}
-
-Standard Standard::fromRow(const Dataset& row, const QList<BookItem>& items) {
-    Standard s{row.text(QStringLiteral("标准名称")), {}};
-    for (const BookItem& i : items)
-        s.amounts << row.field(i.column).value<Money>();
-    return s;
 }
 
 namespace standards {
@@ -42,14 +44,16 @@ Check check(const Standard& r) {
     return std::nullopt;
 }
 
-qint64 store(DMForm& dm, const QString& table, const QList<BookItem>& items, const Standard& r, qint64 key) {
-    QList<RecordTable::Column> columns{{QStringLiteral("标准名称"), QStringLiteral("bzmc")}};
-    QVariantMap values{{QStringLiteral("bzmc"), r.name.trimmed()}};
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        columns.append({items[i].column, items[i].param});
-        values.insert(items[i].param, QVariant::fromValue(r.amounts.value(i)));
-    }
-    return storeRecord(dm, RecordTable(table, columns), values, key);
+const QList<BookItem>& items(StandardKind kind) {
+    return kind == StandardKind::Fee ? bookitems::feeItems() : bookitems::payItems();
+}
+
+Standard read(StandardKind kind, const Dataset& row) {
+    return standardLayout(kind).fromRow(row);
+}
+
+qint64 store(DMForm& dm, StandardKind kind, const Standard& r, qint64 key) {
+    return standardLayout(kind).store(dm, r, key);
 }
 
 } // namespace standards

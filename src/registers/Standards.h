@@ -21,8 +21,12 @@ struct SchoolClass {
 struct Standard {
     QString name;
     QList<Money> amounts;
+};
 
-    static Standard fromRow(const Dataset& row, const QList<BookItem>& items);
+// The two registers of standards.
+enum class StandardKind {
+    Fee,   // [收费标准], bookitems::feeItems()
+    Salary // [工资标准], bookitems::payItems()
 };
 
 namespace standards {
@@ -31,9 +35,12 @@ namespace standards {
 Check check(const SchoolClass& r);
 qint64 store(DMForm& dm, const SchoolClass& r, qint64 key);
 
+// The items of a kind of standard.
+const QList<BookItem>& items(StandardKind kind);
+Standard read(StandardKind kind, const Dataset& row);
 // The standard's name is required.
 Check check(const Standard& r);
-// Writes a standard into its table ([收费标准] or [工资标准]) with the items' columns.
-qint64 store(DMForm& dm, const QString& table, const QList<BookItem>& items, const Standard& r, qint64 key);
+// Writes a standard into its kind's table with the items' columns.
+qint64 store(DMForm& dm, StandardKind kind, const Standard& r, qint64 key);
 
 } // namespace standards

@@ -58,7 +58,18 @@ bool EntryWindow::passes(const Check& check, std::initializer_list<std::pair<con
     for (const auto& [column, w] : boxes)
         if (QString::fromUtf8(column) == check->column) box = w;
     if (box) reveal(box);
-    ctx_.messages.hint(check->message);
+    const QString title = QStringLiteral("提示信息");
+    switch (check->icon) {
+    case Refusal::Icon::Error:
+        ctx_.messages.error(title, check->message);
+        break;
+    case Refusal::Icon::Information:
+        ctx_.messages.info(title, check->message);
+        break;
+    case Refusal::Icon::Warning:
+        ctx_.messages.warning(title, check->message);
+        break;
+    }
     if (box) box->setFocus();
     return false;
 }

@@ -1,6 +1,7 @@
 #include "ui/ListWindow.h"
 
 #include "core/Dates.h"
+#include "data/Records.h"
 #include "ui/EntryKit.h"
 #include "ui/EntryWindow.h"
 #include "ui/Export.h"
@@ -201,7 +202,7 @@ void ListWindow::setUpColumns(const QStringList& hidden, const QHash<QString, in
 void ListWindow::deleteCurrent() {
     if (!hasRows()) return;
     if (!ctx_.messages.confirmDelete()) return;
-    guarded(ctx_.messages, [this] { dataset().remove(); });
+    guarded(ctx_.messages, [this] { removeCurrent(ctx_.dm, dataset()); });
 }
 
 void ListWindow::printReport(Report report, const QString& documentName) {

@@ -408,7 +408,7 @@ private slots:
     void standardButtonOpensTheStandards() {
         Desk d;
         int opened = 0;
-        d.desk().setStandardsOpener([&] { ++opened; });
+        QObject::connect(&d.desk(), &TyesfsForm::standardsWanted, [&] { ++opened; });
         d.atDesk([&](TyesfsForm& e) {
             QCOMPARE(e.SpeedButton1->toolTip(), QStringLiteral("收费标准设置"));
             d.t.insert("收费标准", {{"标准名称", "新标准"}});

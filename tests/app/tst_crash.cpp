@@ -28,8 +28,7 @@ namespace {
         b.className = QStringLiteral("小班");
         b.name = QStringLiteral("孩子%1-%2").arg(round).arg(i);
         b.items = items;
-        b.refund = Money::fromCents(i);
-        b.total = fees::total(b.items, b.refund);
+        b.takenOff = Money::fromCents(i);
         const qint64 key = fees::book(dm, b);
         const QByteArray said = QByteArray::number(key) + '\n';
         if (::write(fd, said.constData(), size_t(said.size())) < 0) ::_exit(3);

@@ -1,6 +1,8 @@
 #include "TestApp.h"
 #include "TestMain.h"
 
+#include "data/BookItems.h"
+
 #include "core/Money.h"
 #include "data/RecordLayout.h"
 #include "ui/CurrencyEdit.h"
@@ -96,6 +98,8 @@ struct Booking {
     Money total;
     QString name;
     qint64 count = 0;
+    QList<Money> items;
+    QString remark;
 };
 
 } // namespace
@@ -238,12 +242,23 @@ private slots:
     // A record type round-trips through its layout; texts are stored trimmed, amounts exact.
     void recordLayoutRoundTrip() {
         TestApp t;
-        const RecordLayout<Booking> layout("幼儿收退费", {{"日期", "rq", &Booking::day},
-                                                          {"合计金额", "hjje", &Booking::total},
-                                                          {"学生姓名", "xsxm", &Booking::name}});
-        const qint64 key = layout.store(t.dm, {QDate(2024, 5, 17), Money::fromCents(-1050), " 小明 "}, 0);
+        using L = RecordLayout<Booking>;
+        const L layout("幼儿收退费", {{"日期", "rq", &Booking::day},
+                                      {"合计金额", "hjje", &Booking::total},
+                                      {"学生姓名", "xsxm", &Booking::name},
+                                      L::items(&Booking::items, bookitems::feeItems()),
+                                      L::verbatim("备注", "bz", &Booking::remark)});
+        // The list of items takes one column per item, each under the item's own name.
+        QCOMPARE(layout.table().columns().size(), 14);
+        QCOMPARE(layout.table().columns()[3].column, QStringLiteral("管理费"));
+        QCOMPARE(layout.table().columns()[13].param, QStringLiteral("bz"));
+        QList<Money> items;
+        for (int i = 1; i <= 10; ++i)
+            items << Money::fromCents(i);
+        const qint64 key = layout.store(
+            t.dm, {QDate(2024, 5, 17), Money::fromCents(-1050), " 小明 ", 0, items, " 原样 "}, 0);
         QVERIFY(key > 0);
-        layout.store(t.dm, {QDate(), Money::fromCents(1), "小红"}, 0);
+        layout.store(t.dm, {QDate(), Money::fromCents(1), "小红", 0, {}, {}}, 0);
         Dataset& ds = t.dm.ADODS_yestf;
         ds.open();
         QVERIFY(ds.locate("学生姓名", "小明"));
@@ -251,8 +266,10 @@ private slots:
         QCOMPARE(b.day, QDate(2024, 5, 17));
         QCOMPARE(b.total, Money::fromCents(-1050));
         QCOMPARE(b.name, QStringLiteral("小明"));
+        QCOMPARE(b.items, items);
+        QCOMPARE(b.remark, QStringLiteral(" 原样 "));
         ds.close();
-        layout.store(t.dm, {QDate(2024, 1, 2), Money::fromCents(5), "改"}, key);
+        layout.store(t.dm, {QDate(2024, 1, 2), Money::fromCents(5), "改", 0, items, {}}, key);
         QCOMPARE(t.count("幼儿收退费"), 2);
         QCOMPARE(
             t.scalar("select [学生姓名]||[日期] from [幼儿收退费] where [编号]=:k", {{"k", key}}).toString(),
