@@ -1,7 +1,8 @@
 #include "app/Dispatcher.h"
 
-#include "ui/Permission.h"
+#include "data/Catalogue.h"
 #include "ui/AppContext.h"
+#include "ui/Permission.h"
 
 #include <QDialog>
 
@@ -9,25 +10,42 @@ QString notInstalledNote() {
     return QStringLiteral("该功能尚未安装。");
 }
 
-void Dispatcher::setModule(const QString& functionName, std::function<bool()> prepare, QDialog* window) {
-    modules_.insert(functionName, Module{std::move(prepare), window, {}});
+void Dispatcher::add(const QString& command, Gate gate, std::function<bool()> prepare,
+                     std::function<QDialog*()> window) {
+    commands_.insert(command, Command{gate, std::move(prepare), std::move(window), nullptr, {}});
 }
 
-void Dispatcher::setModule(const QString& functionName, std::function<bool()> prepare,
-                           std::function<QDialog*()> window) {
-    modules_.insert(functionName, Module{std::move(prepare), nullptr, std::move(window)});
+void Dispatcher::add(const QString& command, Gate gate, std::function<void()> action) {
+    commands_.insert(command, Command{gate, {}, {}, nullptr, std::move(action)});
 }
 
-bool Dispatcher::open(const QString& functionName) {
-    if (!CheckPermission(ctx_, functionName)) return false;
-    const auto it = modules_.find(functionName);
-    if (it != modules_.end() && !it->window && it->make) it->window = it->make();
-    if (it == modules_.end() || !it->window) {
+Dispatcher::Gate Dispatcher::gateOf(const QString& command) const {
+    const auto it = commands_.constFind(command);
+    if (it != commands_.constEnd()) return it->gate;
+    return catalogue::find(command) ? Gate::Right : Gate::None;
+}
+
+bool Dispatcher::open(const QString& command) {
+    // What carries a right is always asked for, whatever was registered under its name.
+    const bool gated = gateOf(command) == Gate::Right || catalogue::find(command);
+    if (gated && !CheckPermission(ctx_, command)) return false;
+    const auto it = commands_.find(command);
+    if (it == commands_.end() || (!it->action && !it->make)) {
         ctx_.messages.success(notInstalledNote());
         return false;
     }
-    const Module m = *it;
-    if (m.prepare && !m.prepare()) return false;
-    ctx_.modal.exec(*m.window);
+    if (it->action) {
+        const std::function<void()> action = it->action;
+        action();
+        return true;
+    }
+    if (!it->window) it->window = it->make();
+    if (!it->window) {
+        ctx_.messages.success(notInstalledNote());
+        return false;
+    }
+    const Command c = *it;
+    if (c.prepare && !c.prepare()) return false;
+    ctx_.modal.exec(*c.window);
     return true;
 }

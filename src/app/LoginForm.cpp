@@ -1,7 +1,6 @@
 #include "app/LoginForm.h"
 
 #include "app/Artwork.h"
-#include "app/MainForm.h"
 #include "app/MonthAges.h"
 #include "app/PasswordWait.h"
 #include "app/WindowLook.h"
@@ -11,7 +10,6 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -145,7 +143,7 @@ void TLoginForm::BitBtn1Click() {
     case signin::Outcome::Passed:
         break;
     }
-    signedIn(name);
+    enter(name);
 }
 
 void TLoginForm::setSplash(QWidget* splash) {
@@ -165,7 +163,7 @@ void TLoginForm::dismissSplash() {
     splash_ = nullptr;
 }
 
-void TLoginForm::signedIn(const QString& operatorName) {
+void TLoginForm::enter(const QString& operatorName) {
     if (mayEnter && !mayEnter()) {
         Edit1->clear();
         close();
@@ -185,18 +183,11 @@ void TLoginForm::signedIn(const QString& operatorName) {
         picture = info.text(QStringLiteral("图片路径"));
         info.close();
     });
-    // Made at the first sign-in, before the session changes that its title and status bar follow.
-    TmainForm* m = main_ ? main_() : nullptr;
     ctx_.session.setKindergartenName(name);
     ctx_.session.setOperator(operatorName);
-    if (m) {
-        // A missing or unreadable picture leaves the built-in one, without a message.
-        if (!picture.isEmpty() && QFileInfo(picture).isFile()) m->setBackgroundFile(picture);
-        m->showMaximized();
-    }
+    emit signedIn(picture);
     guarded(ctx_.messages, [&] { updateMonthAges(ctx_.dm, ctx_.today()); });
-    if (signInNotes) signInNotes();
-    if (runSignInReminders) runSignInReminders();
+    emit signInCompleted();
 }
 
 void TLoginForm::FormClose() {

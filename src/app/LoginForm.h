@@ -11,7 +11,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class PasswordWait;
-class TmainForm;
 
 // The sign-in window. It lives for the whole run (hidden once signed in); its closing closes the
 // connection and ends the program.
@@ -20,17 +19,11 @@ class TLoginForm : public QDialog {
 public:
     explicit TLoginForm(AppContext& ctx, QWidget* parent = nullptr);
 
-    // Gives the main window at the sign-in (made then, the first time).
-    void setMainForm(std::function<TmainForm*()> mainForm) { main_ = std::move(mainForm); }
     // The splash stays up until this window shows, then goes.
     void setSplash(QWidget* splash);
-    // The sign-in's last step: the reminders of the day, run over the main window.
-    std::function<void()> runSignInReminders;
     // Asked once the password is right and before anything is written: false ends the program
-    // (a message has said why).
+    // (a message has said why). The start-up's check of the data file, not a window.
     std::function<bool()> mayEnter;
-    // Notes the operator must hear at sign-in (a failed automatic backup), before the reminders.
-    std::function<void()> signInNotes;
 
     QLabel* Image1;
     QComboBox* ComboBox1;
@@ -53,6 +46,12 @@ public:
 signals:
     // The window has closed: the program ends.
     void programEnded();
+    // The password was right: the operator and the kindergarten's name are in the session; the
+    // main window is to show (with the picture of [图片路径]).
+    void signedIn(const QString& picture);
+    // The sign-in's last step, after the month ages: what the operator must hear (a failed
+    // automatic backup), then the reminders of the day over the main window.
+    void signInCompleted();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -64,10 +63,9 @@ private:
     // The operator chosen in the list; empty when the selection was cleared.
     QString chosen() const;
     void showWait();
-    void signedIn(const QString& operatorName);
+    void enter(const QString& operatorName);
     void dismissSplash();
     AppContext& ctx_;
-    std::function<TmainForm*()> main_;
     QPointer<QWidget> splash_;
     PasswordWait* wait_;
 };

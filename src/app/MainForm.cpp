@@ -1,11 +1,6 @@
 #include "app/MainForm.h"
 
 #include "app/Artwork.h"
-#include "app/BackSelectForm.h"
-#include "app/ChangePasswordForm.h"
-#include "app/ReloginForm.h"
-#include "app/SrfForm.h"
-#include "app/UserInfoForm.h"
 #include "data/Catalogue.h"
 #include "ui/Icons.h"
 #include "ui/Permission.h"
@@ -193,6 +188,11 @@ TmainForm::TmainForm(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ct
     buildStatusBar();
     connect(&ctx_.session, &Session::kindergartenNameChanged, this, &TmainForm::showKindergartenName);
     connect(&ctx_.session, &Session::operatorChanged, this, &TmainForm::showOperatorName);
+    showKindergartenName(ctx_.session.kindergartenName());
+    showOperatorName(ctx_.session.operatorName());
+    dispatcher_.add(QStringLiteral("退出系统"), Dispatcher::Gate::None, [this] {
+        if (exitProgram()) close();
+    });
     resize(1024, 768);
 }
 
@@ -335,57 +335,15 @@ void TmainForm::outlookItem(int group, int row) {
     command(u(g[group].entries[row].caption));
 }
 
-void TmainForm::showModal(QDialog* window) {
-    if (window)
-        ctx_.modal.exec(*window);
-    else
-        showNotInstalled();
-}
-
-void TmainForm::showNotInstalled() {
-    ctx_.messages.success(notInstalledNote());
-}
-
-void TmainForm::command(const QString& caption) {
-    if (catalogue::find(caption)) {
-        dispatcher_.open(caption);
-        return;
-    }
-    if (caption == QStringLiteral("每日提醒")) {
-        if (toolbarReminders)
-            toolbarReminders();
-        else
-            showNotInstalled();
-    } else if (caption == QStringLiteral("更改密码")) {
-        if (windows_.changemm) windows_.changemm->prepare();
-        showModal(windows_.changemm);
-    } else if (caption == QStringLiteral("背景图片")) {
-        showModal(windows_.backSelect);
-    } else if (caption == QStringLiteral("重新登陆")) {
-        if (windows_.relogin && !windows_.relogin->prepare()) return;
-        showModal(windows_.relogin);
-    } else if (caption == QStringLiteral("设置输入法")) {
-        showModal(windows_.srf);
-    } else if (caption == QStringLiteral("版权信息")) {
-        showModal(windows_.copyright);
-    } else if (caption == QStringLiteral("系统介绍")) {
-        showModal(windows_.introduction);
-    } else if (caption == QStringLiteral("退出系统")) {
-        if (exitProgram()) close();
-    }
-}
-
 bool TmainForm::exitProgram() {
     if (ending_) return true;
     if (!ctx_.messages.question(QStringLiteral("提示信息"), QStringLiteral("您确定退出本系统吗？")))
         return false;
     ending_ = true;
-    if (beforeExit) beforeExit();
+    emit exiting();
     // The sign-in window's closing closes the connection and ends the program.
-    if (windows_.login)
-        windows_.login->close();
-    else
-        ctx_.dm.closeDatabase();
+    emit ended();
+    ctx_.dm.closeDatabase();
     return true;
 }
 

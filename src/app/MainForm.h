@@ -15,12 +15,6 @@ class QMenu;
 class QToolBar;
 class QToolBox;
 class QToolButton;
-class TuserinfoForm;
-class TreloginForm;
-class TchangemmForm;
-class TBackSelectForm;
-class TsrfForm;
-class QDialog;
 
 // The picture behind the main window's work area, always stretched over all of it.
 class BackgroundImage : public QWidget {
@@ -40,18 +34,6 @@ private:
     bool builtIn_ = true;
 };
 
-// The windows the main window opens itself (the modules register through setModule).
-struct ShellWindows {
-    QWidget* login = nullptr;
-    TuserinfoForm* userinfo = nullptr;
-    TreloginForm* relogin = nullptr;
-    TchangemmForm* changemm = nullptr;
-    TBackSelectForm* backSelect = nullptr;
-    TsrfForm* srf = nullptr;
-    QDialog* copyright = nullptr;
-    QDialog* introduction = nullptr;
-};
-
 // The operator's desk: menu bar, outlook bar, toolbar, background picture and status bar; the
 // only place modules are opened from.
 class TmainForm : public QMainWindow {
@@ -59,28 +41,17 @@ class TmainForm : public QMainWindow {
 public:
     explicit TmainForm(AppContext& ctx, QWidget* parent = nullptr);
 
-    void setWindows(const ShellWindows& w) { windows_ = w; }
-    // A module behind the permission gate: prepare() false keeps its window from showing.
-    void setModule(const QString& functionName, std::function<bool()> prepare, QDialog* window) {
-        dispatcher_.setModule(functionName, std::move(prepare), window);
-    }
-    void setModule(const QString& functionName, std::function<bool()> prepare,
-                   std::function<QDialog*()> window) {
-        dispatcher_.setModule(functionName, std::move(prepare), std::move(window));
-    }
+    // The commands: the shell and the modules register theirs; "退出系统" is the window's own.
+    Dispatcher& dispatcher() { return dispatcher_; }
     // Runs a command by its caption, as every entry with that caption does.
-    void command(const QString& caption);
-
-    // Run before the program ends after the exit question (the automatic backup).
-    std::function<void()> beforeExit;
-    // The toolbar's "每日提醒".
-    std::function<void()> toolbarReminders;
+    void command(const QString& caption) { dispatcher_.open(caption); }
 
     // Loads a picture file as the background; false (built-in or previous picture kept) when unreadable.
     bool setBackgroundFile(const QString& path);
     QString panelText(int panel) const;
 
-    // The exit question; on OK the program ends. False when the operator cancelled.
+    // The exit question; on OK exiting() and then ended() are told and the connection is closed.
+    // False when the operator cancelled.
     bool exitProgram();
 
     static QString titleFor(const QString& kindergartenName);
@@ -147,6 +118,12 @@ public:
     void fcOutlookBar1OutlookList5Items0Click() { outlookItem(3, 0); }
     void fcOutlookBar1OutlookList5Items1Click() { outlookItem(3, 1); }
 
+signals:
+    // The exit was confirmed; the connection is still open (the automatic backup).
+    void exiting();
+    // The program ends now (the sign-in window closes).
+    void ended();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -159,12 +136,9 @@ private:
     void buildOutlookBar();
     void buildStatusBar();
     void outlookItem(int group, int row);
-    void showModal(QDialog* window);
-    void showNotInstalled();
 
     AppContext& ctx_;
     Dispatcher dispatcher_;
-    ShellWindows windows_;
     QList<QLabel*> panels_;
     bool ending_ = false;
 };

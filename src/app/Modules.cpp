@@ -213,8 +213,8 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
     shell.addModule(
         QStringLiteral("幼儿考勤"), [p] { return p->attendance().yekq->prepare(); },
         [p]() -> QDialog* { return p->attendance().yekq.get(); });
-    shell.login->runSignInReminders = [p] { p->reminders().mrtx->signInReminders(); };
-    shell.desk().toolbarReminders = [p] { p->reminders().mrtx->toolbarReminders(); };
+    shell.desk().dispatcher().add(QStringLiteral("每日提醒"), Dispatcher::Gate::None,
+                                  [p] { p->reminders().mrtx->toolbarReminders(); });
     shell.addModule(
         QStringLiteral("支付工资"), [p] { return p->salaries().jggzjl->prepare(); },
         [p]() -> QDialog* { return p->salaries().jggzjl.get(); });
@@ -253,7 +253,12 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
                     [p]() -> QDialog* { return p->maintenance().sjys.get(); });
     shell.addModule(QStringLiteral("数据清理"), {},
                     [p]() -> QDialog* { return p->maintenance().sjql.get(); });
-    shell.desk().beforeExit = [&ctx] { backup::makeAutomatic(ctx); };
-    shell.login->signInNotes = [&ctx] { backup::tellFailure(ctx); };
+    QObject::connect(&shell.desk(), &TmainForm::exiting, &shell.desk(),
+                     [&ctx] { backup::makeAutomatic(ctx); });
+    // A failed automatic backup is told first, then the reminders of the day.
+    QObject::connect(shell.login.get(), &TLoginForm::signInCompleted, shell.login.get(), [p, &ctx] {
+        backup::tellFailure(ctx);
+        p->reminders().mrtx->signInReminders();
+    });
     return m;
 }

@@ -11,13 +11,21 @@
 #include "app/UserInfoForm.h"
 #include "ui/WindowRules.h"
 
+#include <QDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 
 Shell::Shell(AppContext& context, std::function<QStringList()> inputMethods)
     : ctx(context), inputMethods_(std::move(inputMethods)) {
     windowrules::install();
     login = std::make_unique<TLoginForm>(ctx);
-    login->setMainForm([this] { return &desk(); });
+    // The desk is made at the first sign-in, and shown at every one.
+    QObject::connect(login.get(), &TLoginForm::signedIn, login.get(), [this](const QString& picture) {
+        TmainForm& m = desk();
+        // A missing or unreadable picture leaves the built-in one, without a message.
+        if (!picture.isEmpty() && QFileInfo(picture).isFile()) m.setBackgroundFile(picture);
+        m.showMaximized();
+    });
     addWindow(login.get());
 }
 
@@ -32,21 +40,29 @@ TmainForm& Shell::desk() {
     srf = new TsrfForm(ctx, inputMethods_ ? inputMethods_() : QStringList(), m);
     copyright = new TbqxxForm(m);
     introduction = new TxtjsForm(m);
+    QObject::connect(m, &TmainForm::ended, login.get(), &QWidget::close);
 
-    ShellWindows w;
-    w.login = login.get();
-    w.userinfo = userinfo;
-    w.relogin = relogin;
-    w.changemm = changemm;
-    w.backSelect = backSelect;
-    w.srf = srf;
-    w.copyright = copyright;
-    w.introduction = introduction;
-    main->setWindows(w);
-    addModule(
-        QStringLiteral("幼儿园设置"), [this] { return userinfo->prepare(); }, userinfo);
+    using Gate = Dispatcher::Gate;
+    Dispatcher& d = m->dispatcher();
+    d.add(
+        QStringLiteral("幼儿园设置"), Gate::Right, [this] { return userinfo->prepare(); },
+        [this] { return userinfo; });
+    d.add(
+        QStringLiteral("更改密码"), Gate::None,
+        [this] {
+            changemm->prepare();
+            return true;
+        },
+        [this] { return changemm; });
+    d.add(QStringLiteral("背景图片"), Gate::None, {}, [this] { return backSelect; });
+    d.add(
+        QStringLiteral("重新登陆"), Gate::None, [this] { return relogin->prepare(); },
+        [this] { return relogin; });
+    d.add(QStringLiteral("设置输入法"), Gate::None, {}, [this] { return srf; });
+    d.add(QStringLiteral("版权信息"), Gate::None, {}, [this] { return copyright; });
+    d.add(QStringLiteral("系统介绍"), Gate::None, {}, [this] { return introduction; });
 
-    for (QWidget* x : std::initializer_list<QWidget*>{main.get(), relogin, changemm, backSelect, srf,
+    for (QWidget* x : std::initializer_list<QWidget*>{m, userinfo, relogin, changemm, backSelect, srf,
                                                       copyright, introduction})
         addWindow(x);
     if (deskMade) deskMade();
@@ -60,17 +76,20 @@ Shell::~Shell() {
 }
 
 void Shell::addModule(const QString& functionName, std::function<bool()> prepare, QDialog* window) {
-    desk().setModule(functionName, std::move(prepare), window);
     addWindow(window);
+    QPointer<QDialog> w = window;
+    desk().dispatcher().add(functionName, Dispatcher::Gate::Right, std::move(prepare),
+                            [w] { return w.data(); });
 }
 
 void Shell::addModule(const QString& functionName, std::function<bool()> prepare,
                       std::function<QDialog*()> window) {
-    desk().setModule(functionName, std::move(prepare), [this, window = std::move(window)] {
-        QDialog* w = window();
-        addWindow(w);
-        return w;
-    });
+    desk().dispatcher().add(functionName, Dispatcher::Gate::Right, std::move(prepare),
+                            [this, window = std::move(window)] {
+                                QDialog* w = window();
+                                addWindow(w);
+                                return w;
+                            });
 }
 
 void Shell::signInAgain(const QString& why) {

@@ -29,7 +29,7 @@ void TsjysForm::BitBtn1Click() {
     QElapsedTimer sincePainted;
     sincePainted.start();
     const compaction::Outcome outcome = compaction::run(ctx_, [&](compaction::Step s) {
-        if (onStep) onStep(s);
+        emit stepped(s);
         // A large file takes a while: the window is painted again now and then, not at every call.
         if (s == compaction::Step::Exporting && sincePainted.elapsed() > 200) {
             progress_.keepPainted();

@@ -4,7 +4,6 @@
 #include "ui/AppContext.h"
 
 #include <QDialog>
-#include <functional>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -21,8 +20,9 @@ public:
 
     void BitBtn1Click();
 
-    // Called at each step of the compaction (tests end the process there).
-    std::function<void(compaction::Step)> onStep;
+signals:
+    // Each step of the compaction, as it is reached (tests end the process there).
+    void stepped(compaction::Step step);
 
 private:
     AppContext& ctx_;

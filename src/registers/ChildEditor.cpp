@@ -50,11 +50,12 @@ TyedasForm::TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent)
         d->setMinimumWidth(150);
         return d;
     };
-    auto setting = [this](const char* name, const QString& hint, std::function<void()> TyedasForm::*target,
-                          QComboBox* box, QStringList (*names)(DMForm&)) {
+    auto setting = [this](const char* name, const QString& hint, void (TyedasForm::*wanted)(), QComboBox* box,
+                          QStringList (*names)(DMForm&)) {
         auto* b = entry::settingButton(this, name, hint);
-        connect(b, &QToolButton::clicked, this,
-                [this, target, box, names] { openSetting(box, names, this->*target); });
+        connect(b, &QToolButton::clicked, this, [this, wanted, box, names] {
+            openSetting(box, names, [this, wanted] { emit(this->*wanted)(); });
+        });
         return b;
     };
 
@@ -76,14 +77,14 @@ TyedasForm::TyedasForm(AppContext& ctx, TyezlkreportForm& card, QWidget* parent)
     Edit9 = edit("Edit9");
     Edit10 = edit("Edit10");
     ComboBox3 = picker(this, "ComboBox3");
-    SpeedButton1 = setting("SpeedButton1", QStringLiteral("班级名称设置"), &TyedasForm::openClasses,
+    SpeedButton1 = setting("SpeedButton1", QStringLiteral("班级名称设置"), &TyedasForm::classesWanted,
                            ComboBox3, &picklists::classes);
     ComboBox4 = picker(this, "ComboBox4");
-    SpeedButton2 = setting("SpeedButton2", QStringLiteral("介绍人设置"), &TyedasForm::openIntroducers,
+    SpeedButton2 = setting("SpeedButton2", QStringLiteral("介绍人设置"), &TyedasForm::introducersWanted,
                            ComboBox4, &picklists::introducers);
     Edit11 = edit("Edit11");
     ComboBox5 = picker(this, "ComboBox5");
-    SpeedButton3 = setting("SpeedButton3", QStringLiteral("收费标准设置"), &TyedasForm::openStandards,
+    SpeedButton3 = setting("SpeedButton3", QStringLiteral("收费标准设置"), &TyedasForm::standardsWanted,
                            ComboBox5, &picklists::feeStandards);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -29,9 +29,6 @@ public:
     Child values() const override;
     void fill(const Child& c) override;
 
-    // The windows behind the three setting buttons, wired by the start-up.
-    std::function<void()> openClasses, openIntroducers, openStandards;
-
     QString PhotoPath;
 
     void SpeedButton4Click(); // 选择照片
@@ -50,6 +47,13 @@ public:
     QLabel* Image1;
     QToolButton *SpeedButton1, *SpeedButton2, *SpeedButton3;
     QPushButton *SpeedButton4, *SpeedButton5, *BitBtn1, *BitBtn8, *BitBtn9;
+
+signals:
+    // The setting buttons: the register behind the class, introducer and fee standard lists is
+    // wanted (opened by the basic registers, through the gate of its own function).
+    void classesWanted();
+    void introducersWanted();
+    void standardsWanted();
 
 private:
     void fillPickers();

@@ -20,9 +20,10 @@ struct ChildrenWindows {
     // register's own function. Registers is the basic register windows (classes and standards list
     // jbsz, introducers jsrxx).
     template <class Registers> void wire(AppContext&, Registers& r) {
-        yedas->openClasses = [&r] { r.jbsz->ShowKind(1); };
-        yedas->openStandards = [&r] { r.jbsz->ShowKind(2); };
-        yedas->openIntroducers = [&r] { r.jsrxx->ShowFromSetting(); };
+        TyedasForm* e = yedas.get();
+        QObject::connect(e, &TyedasForm::classesWanted, e, [&r] { r.jbsz->ShowKind(1); });
+        QObject::connect(e, &TyedasForm::standardsWanted, e, [&r] { r.jbsz->ShowKind(2); });
+        QObject::connect(e, &TyedasForm::introducersWanted, e, [&r] { r.jsrxx->ShowFromSetting(); });
     }
 
     std::unique_ptr<TyezlkreportForm> card;

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <QDate>
 #include <QString>
 #include <functional>
 
 class QComboBox;
-class DateEdit;
 class DMForm;
 class Dataset;
 class Messages;
@@ -13,15 +11,6 @@ class Messages;
 // What the main window's openers do to a list window before showing it; every module opener
 // uses these, so a list always opens the same way whichever entry it came from.
 namespace openers {
-
-// [column]>='yyyy-mm-01' and [column]<='yyyy-mm-dd': the current month up to today, filtering on.
-void monthFilter(Dataset& ds, const QString& column, const QDate& today);
-// [column]>='from' and [column]<='to', filtering on.
-void dateRangeFilter(Dataset& ds, const QString& column, const QDate& from, const QDate& to);
-
-// The list's two date boxes show the same days as its opening filter, so its own "查询" repeats it.
-void setDateBoxes(DateEdit* from, DateEdit* to, const QDate& fromDay, const QDate& toDay);
-void monthDateBoxes(DateEdit* from, DateEdit* to, const QDate& today);
 
 // Empties box, puts firstEntry first, then the first column of every row of sql in the order read;
 // the first entry is selected. Throws DbError.

@@ -31,16 +31,22 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");
         QTest::newRow("examinations, menu") << "N32"
                                             << "TyetjjlForm"
                                             << "2024-05-01"
                                             << "2024-05-17"
-                                            << "ADODS_yetj";
+                                            << "ADODS_yetj"
+                                            << "学生体检"
+                                            << "体检时间";
         QTest::newRow("daily work, menu") << "N3"
                                           << "TrcgzForm"
                                           << "2024-05-17"
                                           << "2024-06-16"
-                                          << "ADODS_rcgz";
+                                          << "ADODS_rcgz"
+                                          << "日常工作"
+                                          << "日期";
     }
     void openersPrepareTheLists() {
         QFETCH(QString, entry);
@@ -48,15 +54,24 @@ private slots:
         QFETCH(QString, from);
         QFETCH(QString, to);
         QFETCH(QString, dataset);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
         ShellApp a;
         const auto modules = installModules(a.shell);
+        // A day on each side of the period and both its ends: the ends are in it.
+        const QDate first = QDate::fromString(from, Qt::ISODate), last = QDate::fromString(to, Qt::ISODate);
+        for (const QDate& day : {first.addDays(-1), first, last, last.addDays(1)})
+            a.t.insert(table, {{column, day}});
         Dataset* ds = a.t.dm.dataset(dataset);
-        QString shownFrom, shownTo;
+        QString shownFrom, shownTo, filter;
         bool open = false;
+        int rows = -1;
         a.t.modal.then([&](QDialog& d) {
             shownFrom = d.findChild<DateEdit*>("DateEdit1")->text();
             shownTo = d.findChild<DateEdit*>("DateEdit2")->text();
             open = ds->isOpen() && ds->isFiltered();
+            filter = ds->filter().text();
+            rows = ds->recordCount();
             d.reject();
         });
         a.shell.main->findChild<QAction*>(entry)->trigger();
@@ -64,6 +79,8 @@ private slots:
         QCOMPARE(shownFrom, from);
         QCOMPARE(shownTo, to);
         QVERIFY(open);
+        QCOMPARE(filter, QStringLiteral("[%1]>='%2' and [%1]<='%3'").arg(column, from, to));
+        QCOMPARE(rows, 2);
         QVERIFY(!ds->isOpen());
         QVERIFY(a.t.messages.log.isEmpty());
     }

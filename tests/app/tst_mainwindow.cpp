@@ -1,7 +1,9 @@
 #include "ShellFixture.h"
 #include "TestMain.h"
 
+#include "app/Modules.h"
 #include "app/ReloginForm.h"
+#include "data/Catalogue.h"
 #include "data/Schema.h"
 #include "ui/DateEdit.h"
 #include "ui/Openers.h"
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSet>
@@ -278,7 +281,7 @@ private slots:
         a.shell.login->hide();
         QSignalSpy ended(a.shell.login.get(), &TLoginForm::programEnded);
         int backups = 0;
-        a.shell.main->beforeExit = [&] { ++backups; };
+        QObject::connect(a.shell.main.get(), &TmainForm::exiting, [&] { ++backups; });
         a.t.messages.answers = {false, false};
         a.shell.main->close(); // the close box
         a.shell.main->N7Click();
@@ -300,7 +303,8 @@ private slots:
         a.shell.login->hide();
         QSignalSpy ended(a.shell.login.get(), &TLoginForm::programEnded);
         bool openDuringBackup = false;
-        a.shell.main->beforeExit = [&] { openDuringBackup = a.t.dm.mainADOC.isOpen(); };
+        QObject::connect(a.shell.main.get(), &TmainForm::exiting,
+                         [&] { openDuringBackup = a.t.dm.mainADOC.isOpen(); });
         a.t.messages.answers = {true};
         a.shell.main->findChild<QToolButton*>("ToolButton5")->click();
         QCOMPARE(a.t.messages.log.size(), 1); // asked once
@@ -308,6 +312,54 @@ private slots:
         QVERIFY(!a.t.dm.mainADOC.isOpen());
         QVERIFY(!a.shell.main->isVisible());
         QCOMPARE(ended.count(), 1);
+    }
+
+    // Every command of the menus, the outlook bar and the toolbar is one entry of the dispatcher:
+    // the functions of the rights catalogue behind their right, the others without a gate.
+    void everyCommandIsInTheDispatcher() {
+        ShellApp a;
+        const auto modules = installModules(a.shell);
+        TmainForm& main = *a.shell.main;
+        Dispatcher& d = main.dispatcher();
+        using Gate = Dispatcher::Gate;
+        for (const catalogue::Function& f : catalogue::functions()) {
+            QVERIFY2(d.has(f.name), qPrintable(f.name));
+            QCOMPARE(d.gateOf(f.name), Gate::Right);
+        }
+        const QStringList ungated = {"每日提醒",   "更改密码", "背景图片", "重新登陆",
+                                     "设置输入法", "版权信息", "系统介绍", "退出系统"};
+        for (const QString& c : ungated) {
+            QVERIFY2(d.has(c), qPrintable(c));
+            QCOMPARE(d.gateOf(c), Gate::None);
+        }
+        QStringList captions;
+        for (const QAction* top : main.menuBar()->actions()) {
+            if (!top->menu())
+                captions << top->text();
+            else
+                for (const QAction* entry : top->menu()->actions())
+                    if (!entry->isSeparator()) captions << entry->text();
+        }
+        for (const QToolButton* b : main.ToolBar1->findChildren<QToolButton*>())
+            if (!b->text().isEmpty() && b->objectName().startsWith("ToolButton")) captions << b->text();
+        for (const QListWidget* list : main.fcOutlookBar1->findChildren<QListWidget*>())
+            for (int i = 0; i < list->count(); ++i)
+                captions << list->item(i)->text();
+        QVERIFY(captions.size() > 30);
+        for (const QString& c : captions)
+            QVERIFY2(d.has(c), qPrintable(c));
+
+        // An operator without any right still has every command without a gate.
+        a.addOperator("王老师", "1");
+        a.t.ctx->session.setOperator("王老师");
+        for (const QString& c : ungated) {
+            if (c == "退出系统") continue;
+            a.t.modal.then([](QDialog& w) { w.reject(); });
+            main.command(c);
+        }
+        for (const auto& m : a.t.messages.log)
+            QVERIFY2(m.title != QStringLiteral("操作禁止"), qPrintable(m.text));
+        QCOMPARE(a.t.modal.shown.size(), 7);
     }
 
     void aboutWindowsOpenModally() {
@@ -322,52 +374,6 @@ TAZUVE_TEST(MainWindowTest)
 class OpenersTest : public QObject {
     Q_OBJECT
 private slots:
-    void monthFilterFromTheFirstToToday_data() {
-        QTest::addColumn<QDate>("today");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("visible");
-        QTest::newRow("17 May") << QDate(2024, 5, 17) << "[日期]>='2024-05-01' and [日期]<='2024-05-17'"
-                                << QStringList{"0501", "0517"};
-        QTest::newRow("1st") << QDate(2024, 5, 1) << "[日期]>='2024-05-01' and [日期]<='2024-05-01'"
-                             << QStringList{"0501"};
-        QTest::newRow("31 May") << QDate(2024, 5, 31) << "[日期]>='2024-05-01' and [日期]<='2024-05-31'"
-                                << QStringList{"0501", "0517", "0531"};
-    }
-    void monthFilterFromTheFirstToToday() {
-        QFETCH(QDate, today);
-        QFETCH(QString, text);
-        QFETCH(QStringList, visible);
-        TestApp t(today);
-        for (const char* d : {"2024-04-30", "2024-05-01", "2024-05-17", "2024-05-31", "2024-06-01"})
-            t.insert("幼儿收退费", {{"日期", d}, {"备注", QString(d).remove('-').mid(4)}});
-        Dataset& ds = t.dm.ADODS_yestf;
-        ds.setFiltered(true); // whatever was in force before is replaced
-        QVERIFY(openers::openDataset(t.messages, ds));
-        openers::monthFilter(ds, "日期", t.ctx->today());
-        QCOMPARE(ds.filter().text(), text);
-        QVERIFY(ds.isFiltered());
-        QStringList seen;
-        for (ds.first(); !ds.eof(); ds.next())
-            seen << ds.text("备注");
-        QCOMPARE(seen, visible);
-
-        DateEdit from, to;
-        openers::monthDateBoxes(&from, &to, today);
-        QCOMPARE(from.text(), text.mid(7, 10));
-        QCOMPARE(to.text(), today.toString(Qt::ISODate));
-    }
-
-    void dailyWorkRangeIncludesBothEnds() {
-        TestApp t(QDate(2024, 5, 10));
-        for (const char* d : {"2024-05-09", "2024-05-10", "2024-06-09", "2024-06-10"})
-            t.insert("日常工作", {{"日期", d}});
-        Dataset& ds = t.dm.ADODS_rcgz;
-        QVERIFY(openers::openDataset(t.messages, ds));
-        openers::dateRangeFilter(ds, "日期", t.ctx->today(), t.ctx->today().addDays(30));
-        QCOMPARE(ds.filter().text(), QStringLiteral("[日期]>='2024-05-10' and [日期]<='2024-06-09'"));
-        QCOMPARE(ds.recordCount(), 2);
-    }
-
     void classListStartsWithAllClasses() {
         TestApp t;
         t.insert("班级", {{"班级名称", "小一班"}});

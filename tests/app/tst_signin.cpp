@@ -252,7 +252,7 @@ private slots:
         f.close();
         a.t.dm.mainADOC.exec(QStringLiteral("update [用户信息] set [图片路径]=:p"), {{"p", bad}});
         int reminders = 0;
-        a.shell.login->runSignInReminders = [&] { ++reminders; };
+        QObject::connect(a.shell.login.get(), &TLoginForm::signInCompleted, [&] { ++reminders; });
         a.shell.login->show();
         signIn(*a.shell.login, QStringLiteral("超级用户"), QStringLiteral("7305"));
         QVERIFY(a.shell.main->Image1->isBuiltIn());
@@ -265,10 +265,10 @@ private slots:
         ShellApp a;
         a.t.insert("学生档案", {{"姓名", "甲"}, {"出生年月", "2024-04-16"}, {"月龄", 0}});
         int ageSeen = -1;
-        a.shell.login->runSignInReminders = [&] {
+        QObject::connect(a.shell.login.get(), &TLoginForm::signInCompleted, [&] {
             QVERIFY(a.shell.main->isVisible());
             ageSeen = a.t.scalar("select [月龄] from [学生档案]").toInt();
-        };
+        });
         a.shell.login->show();
         signIn(*a.shell.login, QStringLiteral("超级用户"), QStringLiteral("7305"));
         QCOMPARE(ageSeen, 1);

@@ -84,10 +84,10 @@ private slots:
         const qint64 sizeBefore = QFileInfo(m.t.paths.dataFile()).size();
         QList<compaction::Step> steps;
         bool progressShown = false;
-        m.w.sjys->onStep = [&](compaction::Step s) {
+        QObject::connect(m.w.sjys.get(), &TsjysForm::stepped, [&](compaction::Step s) {
             if (steps.isEmpty() || steps.last() != s) steps << s;
             progressShown = progressShown || m.w.ysgc->isVisible();
-        };
+        });
         compact(m);
         QCOMPARE(m.t.messages.log.size(), 1);
         QCOMPARE(m.t.messages.log[0].kind, QStringLiteral("info"));
@@ -286,9 +286,9 @@ private slots:
         dm.openDatabase(paths.dataFile(), Settings::defaultDatabasePassword());
         AppContext ctx(dm, clock, messages, modal, files, preview, paths);
         MaintenanceWindows w(ctx);
-        w.sjys->onStep = [killAt](compaction::Step s) {
+        QObject::connect(w.sjys.get(), &TsjysForm::stepped, [killAt](compaction::Step s) {
             if (int(s) == killAt) ::kill(::getpid(), SIGKILL);
-        };
+        });
         w.sjys->BitBtn1Click();
         QFAIL("the compaction ended without reaching its step");
     }
