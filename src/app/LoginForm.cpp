@@ -2,9 +2,8 @@
 
 #include "app/Artwork.h"
 #include "app/MonthAges.h"
-#include "app/PasswordWait.h"
+#include "app/SignInBoxes.h"
 #include "app/WindowLook.h"
-#include "data/SignIn.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
 
@@ -25,11 +24,10 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(artwork::banner(QSize(420, 100)));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    entry::passwordBox(Edit1);
+    boxes_ = new SignInBoxes(ctx_, this, QStringLiteral("您输入的密码不对，不能登陆！"));
+    ComboBox1 = boxes_->operators;
+    Edit1 = boxes_->password;
+    Label3 = boxes_->waitLine;
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("用户登陆"),
                               this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
@@ -41,9 +39,7 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     BitBtn2->setAutoDefault(false);
     for (QPushButton* b : {BitBtn1, BitBtn2})
         b->setMinimumWidth(100);
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    wait_ = new PasswordWait(ctx_.clock, BitBtn1, Label3, this);
+    boxes_->holdBack(BitBtn1);
     Panel2 = new QLabel(hintLine(), this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setFrameShape(QFrame::StyledPanel);
@@ -55,13 +51,7 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(10);
     grid->setColumnStretch(1, 1);
-    grid->addWidget(entry::caption(new QLabel(QStringLiteral("操作人员"), this), ComboBox1), 0, 0,
-                    Qt::AlignRight);
-    grid->addWidget(ComboBox1, 0, 1);
-    grid->addWidget(entry::caption(new QLabel(QStringLiteral("用户密码"), this), Edit1), 1, 0,
-                    Qt::AlignRight);
-    grid->addWidget(Edit1, 1, 1);
-    grid->addWidget(Label3, 2, 0, 1, 2);
+    boxes_->addTo(grid, QStringLiteral("操作人员"), QStringLiteral("用户密码"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
@@ -95,55 +85,19 @@ QString TLoginForm::hintLine() {
 }
 
 void TLoginForm::FormCreate() {
-    ComboBox1->clear();
-    guarded(ctx_.messages, [&] { ComboBox1->addItems(signin::operators(ctx_.dm)); });
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
-    Edit1->clear();
-    showWait();
+    boxes_->fill();
 }
 
 void TLoginForm::ComboBox1Click() {
-    showWait();
-    Edit1->setFocus();
+    boxes_->chosen();
 }
 
-QString TLoginForm::chosen() const {
-    return ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
-}
-
-void TLoginForm::showWait() {
-    // A wait begun before (another computer, an earlier run) holds this operator back too.
-    int seconds = 0;
-    guarded(ctx_.messages, [&] { seconds = signin::waitLeft(ctx_.dm, chosen(), ctx_.clock.now()); });
-    wait_->start(seconds);
+PasswordWait* TLoginForm::wait() const {
+    return boxes_->wait;
 }
 
 void TLoginForm::BitBtn1Click() {
-    const QString name = chosen();
-    signin::Result r;
-    if (!guarded(ctx_.messages, [&] { r = signin::check(ctx_.dm, name, Edit1->text(), ctx_.clock.now()); }))
-        return;
-    switch (r.outcome) {
-    case signin::Outcome::NoSuchOperator:
-        ctx_.messages.hint(QStringLiteral("查无此人！"));
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox1->setFocus();
-        return;
-    case signin::Outcome::WrongPassword:
-        ctx_.messages.hint(QStringLiteral("您输入的密码不对，不能登陆！"));
-        Edit1->clear();
-        Edit1->setFocus();
-        wait_->start(r.waitSeconds);
-        return;
-    case signin::Outcome::Waiting:
-        ctx_.messages.hint(PasswordWait::text(r.waitSeconds));
-        Edit1->clear();
-        wait_->start(r.waitSeconds);
-        return;
-    case signin::Outcome::Passed:
-        break;
-    }
-    enter(name);
+    if (const std::optional<QString> name = boxes_->check()) enter(*name);
 }
 
 void TLoginForm::setSplash(QWidget* splash) {

@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class PasswordWait;
+class SignInBoxes;
 
 // The sign-in window. It lives for the whole run (hidden once signed in); its closing closes the
 // connection and ends the program.
@@ -33,7 +34,7 @@ public:
     // The countdown of a wait after too many wrong passwords (empty otherwise).
     QLabel* Label3;
     QLabel* Panel2;
-    PasswordWait* wait() const { return wait_; }
+    PasswordWait* wait() const;
 
     void FormCreate();
     void ComboBox1Click();
@@ -60,12 +61,9 @@ protected:
     void reject() override { close(); }
 
 private:
-    // The operator chosen in the list; empty when the selection was cleared.
-    QString chosen() const;
-    void showWait();
     void enter(const QString& operatorName);
     void dismissSplash();
     AppContext& ctx_;
     QPointer<QWidget> splash_;
-    PasswordWait* wait_;
+    SignInBoxes* boxes_;
 };

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolBox>
@@ -138,29 +137,6 @@ protected:
 };
 
 } // namespace
-
-BackgroundImage::BackgroundImage(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("Image1"));
-    setBuiltIn();
-}
-
-void BackgroundImage::setPixmap(const QPixmap& p) {
-    pixmap_ = p;
-    builtIn_ = false;
-    update();
-}
-
-void BackgroundImage::setBuiltIn() {
-    pixmap_ = artwork::background();
-    builtIn_ = true;
-    update();
-}
-
-void BackgroundImage::paintEvent(QPaintEvent*) {
-    QPainter p(this);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(rect(), pixmap_);
-}
 
 TmainForm::TmainForm(AppContext& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx), dispatcher_(ctx) {
     setObjectName(QStringLiteral("TmainForm"));

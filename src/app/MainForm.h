@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/BackgroundImage.h"
 #include "app/Dispatcher.h"
 #include "ui/AppContext.h"
 
 #include <QMainWindow>
-#include <QPixmap>
 #include <functional>
 
 class QAction;
@@ -15,24 +15,6 @@ class QMenu;
 class QToolBar;
 class QToolBox;
 class QToolButton;
-
-// The picture behind the main window's work area, always stretched over all of it.
-class BackgroundImage : public QWidget {
-    Q_OBJECT
-public:
-    explicit BackgroundImage(QWidget* parent = nullptr);
-    void setPixmap(const QPixmap& p);
-    const QPixmap& pixmap() const { return pixmap_; }
-    bool isBuiltIn() const { return builtIn_; }
-    void setBuiltIn();
-
-protected:
-    void paintEvent(QPaintEvent*) override;
-
-private:
-    QPixmap pixmap_;
-    bool builtIn_ = true;
-};
 
 // The operator's desk: menu bar, outlook bar, toolbar, background picture and status bar; the
 // only place modules are opened from.

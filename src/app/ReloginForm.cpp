@@ -1,8 +1,7 @@
 #include "app/ReloginForm.h"
 
-#include "app/PasswordWait.h"
+#include "app/SignInBoxes.h"
 #include "app/WindowLook.h"
-#include "data/SignIn.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
 
@@ -18,21 +17,18 @@ TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     setObjectName(QStringLiteral("TreloginForm"));
     setWindowTitle(QStringLiteral("重新登录"));
 
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    boxes_ = new SignInBoxes(ctx_, this, QStringLiteral("您输入的密码不对，不能登录！"));
+    ComboBox1 = boxes_->operators;
+    Edit1 = boxes_->password;
+    Label3 = boxes_->waitLine;
     ComboBox1->setMinimumWidth(200);
-    Edit1 = new QLineEdit(this);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    entry::passwordBox(Edit1);
     BitBtn1 =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("登录"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn2 =
         new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    Label3 = new QLabel(this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    wait_ = new PasswordWait(ctx_.clock, BitBtn1, Label3, this);
+    boxes_->holdBack(BitBtn1);
     // Enter only moves between the fields here; it never presses a button.
     for (QPushButton* b : {BitBtn1, BitBtn2}) {
         b->setAutoDefault(false);
@@ -43,13 +39,7 @@ TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(10);
-    grid->addWidget(entry::caption(new QLabel(QStringLiteral("操作人员："), this), ComboBox1), 0, 0,
-                    Qt::AlignRight);
-    grid->addWidget(ComboBox1, 0, 1);
-    grid->addWidget(entry::caption(new QLabel(QStringLiteral("用户密码："), this), Edit1), 1, 0,
-                    Qt::AlignRight);
-    grid->addWidget(Edit1, 1, 1);
-    grid->addWidget(Label3, 2, 0, 1, 2);
+    boxes_->addTo(grid, QStringLiteral("操作人员："), QStringLiteral("用户密码："));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BitBtn1);
@@ -68,56 +58,23 @@ TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
 }
 
 bool TreloginForm::prepare() {
-    ComboBox1->clear();
-    const bool ok = guarded(ctx_.messages, [&] { ComboBox1->addItems(signin::operators(ctx_.dm)); });
-    ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
-    Edit1->clear();
-    showWait();
+    const bool ok = boxes_->fill();
     ComboBox1->setFocus();
     return ok;
 }
 
 void TreloginForm::ComboBox1Click() {
-    showWait();
-    Edit1->setFocus();
+    boxes_->chosen();
 }
 
-QString TreloginForm::chosen() const {
-    return ComboBox1->currentIndex() >= 0 ? ComboBox1->currentText() : QString();
-}
-
-void TreloginForm::showWait() {
-    int seconds = 0;
-    guarded(ctx_.messages, [&] { seconds = signin::waitLeft(ctx_.dm, chosen(), ctx_.clock.now()); });
-    wait_->start(seconds);
+PasswordWait* TreloginForm::wait() const {
+    return boxes_->wait;
 }
 
 void TreloginForm::BitBtn1Click() {
-    const QString name = chosen();
-    signin::Result r;
-    if (!guarded(ctx_.messages, [&] { r = signin::check(ctx_.dm, name, Edit1->text(), ctx_.clock.now()); }))
-        return;
-    switch (r.outcome) {
-    case signin::Outcome::NoSuchOperator:
-        ctx_.messages.hint(QStringLiteral("查无此人！"));
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox1->setFocus();
-        return;
-    case signin::Outcome::WrongPassword:
-        ctx_.messages.hint(QStringLiteral("您输入的密码不对，不能登录！"));
-        Edit1->clear();
-        Edit1->setFocus();
-        wait_->start(r.waitSeconds);
-        return;
-    case signin::Outcome::Waiting:
-        ctx_.messages.hint(PasswordWait::text(r.waitSeconds));
-        Edit1->clear();
-        wait_->start(r.waitSeconds);
-        return;
-    case signin::Outcome::Passed:
-        break;
-    }
-    ctx_.session.setOperator(name);
+    const std::optional<QString> name = boxes_->check();
+    if (!name) return;
+    ctx_.session.setOperator(*name);
     Edit1->clear();
     accept();
 }

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class PasswordWait;
+class SignInBoxes;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -25,15 +26,13 @@ public:
     QPushButton* BitBtn2;
     // The countdown of a wait after too many wrong passwords (empty otherwise).
     QLabel* Label3;
-    PasswordWait* wait() const { return wait_; }
+    PasswordWait* wait() const;
 
     void ComboBox1Click();
     void BitBtn1Click();
     void BitBtn2Click() { reject(); }
 
 private:
-    QString chosen() const;
-    void showWait();
     AppContext& ctx_;
-    PasswordWait* wait_;
+    SignInBoxes* boxes_;
 };
