@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <algorithm>
+#include <tuple>
 
 QRect backgroundPreviewPlacement(const QSize& mainWindow, const QSize& picture) {
     // A degenerate size would divide by zero; one pixel keeps the arithmetic defined.
@@ -64,16 +65,8 @@ TBackSelectForm::TBackSelectForm(AppContext& ctx, TmainForm* mainForm, QWidget* 
     BitBtn3 =
         new QPushButton(style()->standardIcon(QStyle::SP_DirOpenIcon), QStringLiteral("选择背景图片"), this);
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
+    std::tie(BitBtn1, BitBtn2) = entry::okCancel(this, true);
     BitBtn3->setAutoDefault(false);
-    for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setMinimumWidth(90);
 
     auto* size = new QHBoxLayout;
     size->setSpacing(8);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <tuple>
 
 TchangemmForm::TchangemmForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TchangemmForm"));
@@ -28,16 +29,8 @@ TchangemmForm::TchangemmForm(AppContext& ctx, QWidget* parent) : QDialog(parent)
         entry::passwordBox(e);
         e->setMinimumWidth(200);
     }
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     // Enter moves between the boxes; the buttons are pressed on purpose only.
-    for (QPushButton* b : {BitBtn1, BitBtn2}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    }
+    std::tie(BitBtn1, BitBtn2) = entry::okCancel(this);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <tuple>
 
 TsrfForm::TsrfForm(AppContext& ctx, const QStringList& methods, QWidget* parent)
     : QDialog(parent), ctx_(ctx) {
@@ -18,15 +19,7 @@ TsrfForm::TsrfForm(AppContext& ctx, const QStringList& methods, QWidget* parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setMinimumWidth(240);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setDefault(true);
-    BitBtn2 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setMinimumWidth(90);
+    std::tie(BitBtn1, BitBtn2) = entry::okCancel(this, true);
     Label2 = new QLabel(QStringLiteral("注：软件重启后输入法设置生效！"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     QPalette red = Label2->palette();

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -94,15 +95,7 @@ TselctdirectoryForm::TselctdirectoryForm(Messages& messages, QWidget* parent)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* b : {BitBtn1, BitBtn2}) {
-        b->setAutoDefault(false);
-        b->setMinimumWidth(90);
-    }
+    std::tie(BitBtn1, BitBtn2) = entry::okCancel(this);
 
     auto* placesColumn = new QVBoxLayout;
     placesColumn->addWidget(entry::caption(new QLabel(QStringLiteral("位置"), this), ListBox1));

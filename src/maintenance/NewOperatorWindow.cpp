@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <tuple>
 
 TgzrysingleForm::TgzrysingleForm(AppContext& ctx, QWidget* parent) : EntryWindow(ctx, parent) {
     setObjectName(QStringLiteral("TgzrysingleForm"));
@@ -26,14 +27,8 @@ TgzrysingleForm::TgzrysingleForm(AppContext& ctx, QWidget* parent) : EntryWindow
     }
     entry::passwordBox(Edit2);
     entry::passwordBox(Edit3);
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     // Enter moves between the boxes; the buttons are pressed on purpose only.
-    for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setAutoDefault(false);
+    std::tie(BitBtn1, BitBtn2) = entry::okCancel(this);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);

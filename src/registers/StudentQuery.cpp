@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -173,13 +174,7 @@ TxsdacxForm::TxsdacxForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ct
     auto* frame = new QGroupBox(QStringLiteral("查询条件"), this);
     frame->setLayout(grid);
 
-    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确定"), this);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn2 =
-        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    for (QPushButton* b : {BitBtn1, BitBtn2})
-        b->setAutoDefault(false);
+    std::tie(BitBtn1, BitBtn2) = entry::okCancel(this);
     connect(BitBtn1, &QPushButton::clicked, this, &TxsdacxForm::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -16,11 +16,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -284,6 +286,24 @@ QToolButton* settingButton(QWidget* parent, const char* name, const QString& hin
     b->setAccessibleName(hint);
     b->setFocusPolicy(Qt::NoFocus);
     return b;
+}
+
+std::pair<QPushButton*, QPushButton*> okCancel(QWidget* window, bool okIsDefault) {
+    QStyle* style = window->style();
+    auto* ok =
+        named(new QPushButton(style->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("确定"), window),
+              "BitBtn1");
+    auto* cancel = named(
+        new QPushButton(style->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("取消"), window),
+        "BitBtn2");
+    if (okIsDefault)
+        ok->setDefault(true);
+    else
+        ok->setAutoDefault(false);
+    cancel->setAutoDefault(false);
+    for (QPushButton* b : {ok, cancel})
+        b->setMinimumWidth(90);
+    return {ok, cancel};
 }
 
 namespace {

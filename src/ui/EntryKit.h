@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class QWidget;
 class QLabel;
@@ -12,6 +13,7 @@ class CurrencyEdit;
 class QComboBox;
 class QPlainTextEdit;
 class QToolButton;
+class QPushButton;
 
 namespace entry {
 
@@ -43,6 +45,10 @@ QPlainTextEdit* memo(QWidget* parent, const char* name, int lines = 4);
 // The small "…" button beside a pick list that opens the register behind it; hint is its tooltip
 // and accessible name. It takes no focus, so Enter and Tab pass it by.
 QToolButton* settingButton(QWidget* parent, const char* name, const QString& hint);
+// The "确定" and "取消" buttons of a small window (BitBtn1, BitBtn2, with the style's pictures).
+// Pressed on purpose only, so that Enter moves between the boxes; with okIsDefault Enter anywhere
+// presses "确定" instead.
+std::pair<QPushButton*, QPushButton*> okCancel(QWidget* window, bool okIsDefault = false);
 
 // A password box: every typed character is shown as "*", whatever the style would draw.
 void passwordBox(QLineEdit* edit);
