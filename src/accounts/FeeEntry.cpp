@@ -57,14 +57,11 @@ TyesfsForm::TyesfsForm(AppContext& ctx, QWidget* parent)
     QLabel* standardLabel = addField(grid, 1, 1, QStringLiteral("收费标准："), standard);
     standard->setAccessibleName(QString());
     entry::caption(standardLabel, ComboBox1);
-    const QList<BookItem>& items = bookitems::feeItems();
-    for (qsizetype i = 0; i < items.size(); ++i)
-        addField(grid, 2 + int(i) / 2, int(i) % 2, items[i].label, amounts->itemBoxes[i]);
-    const int last = 2 + int(items.size() + 1) / 2;
-    QLabel* refundLabel = addField(grid, last, 0, kRefund, amounts->takenOffBox);
-    refundLabel->setStyleSheet(QStringLiteral("color: red;"));
+    // The refund in red.
+    addAmounts(grid, 2, amounts, kRefund, QStringLiteral("收费合计："))
+        ->setStyleSheet(QStringLiteral("color: red;"));
     amounts->takenOffBox->setStyleSheet(QStringLiteral("color: red;"));
-    addField(grid, last, 1, QStringLiteral("收费合计："), amounts->totalBox);
+    const int last = 2 + int(amounts->items().size() + 1) / 2;
     addField(grid, last + 1, 0, QStringLiteral("备    注："), Memo1, Qt::AlignRight | Qt::AlignTop, 3);
     for (QWidget* w : std::initializer_list<QWidget*>{DateEdit1, Edit1, Edit2, standard})
         w->setMinimumWidth(150);

@@ -47,11 +47,7 @@ TjggzsForm::TjggzsForm(AppContext& ctx, QWidget* parent)
     addField(grid, 1, 0, QStringLiteral("发放日期："), DateEdit1);
     addField(grid, 1, 1, QStringLiteral("工资标准："), ComboBox1);
     grid->addLayout(standard, 1, 3);
-    const QList<BookItem>& items = bookitems::payItems();
-    for (qsizetype i = 0; i < items.size(); ++i)
-        addField(grid, 2 + int(i) / 2, int(i) % 2, items[i].label, amounts->itemBoxes[i]);
-    addField(grid, 4, 0, QStringLiteral("各项扣除："), CurrencyEdit5);
-    addField(grid, 4, 1, QStringLiteral("合    计："), CurrencyEdit6);
+    addAmounts(grid, 2, amounts, QStringLiteral("各项扣除："), QStringLiteral("合    计："));
     addField(grid, 5, 0, QStringLiteral("备    注："), Memo1, Qt::AlignRight | Qt::AlignTop, 3);
     grid->setRowStretch(6, 1);
     finishDesk(grid, {BitBtn1, BitBtn2});

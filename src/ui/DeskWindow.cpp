@@ -1,10 +1,14 @@
 #include "ui/DeskWindow.h"
 
+#include "ui/AmountBoxes.h"
+#include "ui/CurrencyEdit.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
 #include "ui/PickTree.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -37,6 +41,16 @@ void DeskWindow::pick(const QString& group, const QString& name) {
     guarded(ctx_.messages, [&] { m = picklists::lookUp(ctx_.dm, tree_, name); });
     Edit1->setText(m.number);
     picked(m);
+}
+
+QLabel* DeskWindow::addAmounts(QGridLayout* grid, int row, AmountBoxes* amounts,
+                               const QString& takenOffCaption, const QString& totalCaption) {
+    const QList<BookItem>& items = amounts->items();
+    for (qsizetype i = 0; i < items.size(); ++i)
+        addField(grid, row + int(i) / 2, int(i) % 2, items[i].label, amounts->itemBoxes[i]);
+    const int last = row + int(items.size() + 1) / 2;
+    addField(grid, last, 1, totalCaption, amounts->totalBox);
+    return addField(grid, last, 0, takenOffCaption, amounts->takenOffBox);
 }
 
 void DeskWindow::finishDesk(QLayout* fields, std::initializer_list<QPushButton*> buttons) {

@@ -6,7 +6,10 @@
 #include <QList>
 #include <initializer_list>
 
+class AmountBoxes;
 class PickTree;
+class QGridLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -34,6 +37,11 @@ protected:
     // What a window adds to a pick (a child's birth date); number and name are filled already.
     virtual void picked(const picklists::Member& member) { Q_UNUSED(member); }
 
+    // The amount boxes from row on, two to a line: the items under their labels, then what is taken
+    // off and the total. Gives the caption of what is taken off (a window may colour it); the
+    // next free row is row + (items + 1) / 2 + 1.
+    QLabel* addAmounts(QGridLayout* grid, int row, AmountBoxes* amounts, const QString& takenOffCaption,
+                       const QString& totalCaption);
     // The tree at the left over the whole height; at the right the fields above the buttons.
     void finishDesk(QLayout* fields, std::initializer_list<QPushButton*> buttons);
     // Enter and Tab go through these in this order, after the tree.
