@@ -45,16 +45,21 @@ int left(const Failures& f, const QDateTime& now) {
     return int(std::clamp<qint64>(rest, 0, wait));
 }
 
-// One more wrong password, counted in one statement pair so that two computers failing at the
-// same moment both count. Returns the new count.
+// One more wrong password. The change and the insert of a first one run in one transaction, which
+// holds the file against other writers: two computers failing at the same moment both count.
 int countFailure(DMForm& dm, const QString& operatorName, const QDateTime& now) {
     const QVariantMap p = {{QStringLiteral("czry"), operatorName},
                            {QStringLiteral("sj"), now.toSecsSinceEpoch()}};
     Transaction t(dm.mainADOC);
-    dm.mainADOC.exec(QStringLiteral("insert or ignore into [登录失败记录] values (:czry, 0, :sj)"), p);
-    dm.mainADOC.exec(QStringLiteral("update [登录失败记录] set [失败次数]=[失败次数]+1, [失败时间]=:sj "
-                                    "where [操作人员]=:czry"),
-                     p);
+    const int changed = dm.mainADOC.exec(
+        QStringLiteral(
+            "update [登录失败记录] set [失败次数]=[失败次数]+1, [失败时间]=:sj where [操作人员]=:czry"),
+        p);
+    if (changed == 0)
+        dm.mainADOC.exec(
+            QStringLiteral(
+                "insert into [登录失败记录] ([操作人员],[失败次数],[失败时间]) values (:czry, 1, :sj)"),
+            p);
     const int count = failuresOf(dm, operatorName).count;
     t.commit();
     return count;
