@@ -49,7 +49,7 @@ QStringList addedTableStatements() {
             "[班级名称],[姓名]) WHERE [学号]='';"),
         // The wrong passwords of each operator in a row and when the last was typed (seconds since
         // 1970, UTC): kept in the file, so a restart or another computer sharing it sees them.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS [登录失败记录] ([操作人员] TEXT PRIMARY KEY, "
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [登录失败记录] ([操作人员] TEXT NOT NULL PRIMARY KEY, "
                        "[失败次数] INTEGER NOT NULL DEFAULT 0, [失败时间] INTEGER NOT NULL DEFAULT 0);"),
     };
 }

@@ -25,8 +25,8 @@ Booking booking(int desk, int n) {
     b.name = QStringLiteral("幼儿%1").arg(n);
     for (int i = 0; i < bookitems::feeItems().size(); ++i)
         b.items << Money::fromCents(i == 0 ? 100000 + n : (i == 1 ? desk * 7 + 1 : 0));
-    b.refund = Money::fromCents(n % 3);
-    b.total = fees::total(b.items, b.refund);
+    b.takenOff = Money::fromCents(n % 3);
+    b.total = bookitems::total(b);
     b.remark = QStringLiteral("收费台%1").arg(desk);
     return b;
 }

@@ -98,7 +98,7 @@ private slots:
         b.name = QStringLiteral("李红");
         for (int i = 0; i < 10; ++i)
             b.items << Money::fromCents(i == 1 ? 50001 : 0);
-        b.total = fees::total(b.items, b.refund);
+        b.total = bookitems::total(b);
         const qint64 key = fees::book(dm, b);
         QVERIFY(d.w.yesf->prepare());
         QCOMPARE(d.t.dm.ADODS_yestf.recordCount(), 2);

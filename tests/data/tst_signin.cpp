@@ -23,7 +23,10 @@ signin::Result attempt(TestApp& t, const QString& name, const QString& pwd) {
 // The program started again on the same file.
 void restart(TestApp& t) {
     t.dm.closeDatabase();
-    t.dm.openDatabase(t.paths.dataFile(), Settings::defaultDatabasePassword());
+    if (t.onServer())
+        t.dm.openDatabase(t.source());
+    else
+        t.dm.openDatabase(t.paths.dataFile(), Settings::defaultDatabasePassword());
 }
 
 } // namespace

@@ -303,7 +303,9 @@ private slots:
         m.addOperator("王老师", {"班级设置"});
         // A row in every table.
         for (const QString& table : schema::tableNames())
-            if (m.t.count(table) == 0)
+            if (m.t.count(table) == 0 && table == QStringLiteral("登录失败记录"))
+                m.t.insert(table, {{"操作人员", "王老师"}});
+            else if (m.t.count(table) == 0)
                 m.t.dm.mainADOC.exec(QStringLiteral("insert into [%1] default values").arg(table));
         QHash<QString, int> before;
         for (const QString& table : schema::tableNames())
