@@ -2,9 +2,11 @@
 
 #include "printing/PageStore.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class Dataset;
 
@@ -45,6 +47,11 @@ struct Report {
     double cellPt =
         10; // type of the column header, the lines and the summary (a report of many columns sets it smaller)
     bool pageNumbers = true; // "第 1 页 / 共 3 页" at the foot
+    // A picture (a chart) on the first page between the labels and the table, across the printable
+    // width and pictureHeightMm high; made for the size it gets, in mm, so that it is drawn at the
+    // printer's resolution whatever the paper. Item role "picture".
+    std::function<QImage(const QSizeF& sizeMm)> picture;
+    double pictureHeightMm = 0;
 
     QSizeF pageSizeMm() const;
 };
@@ -55,6 +62,9 @@ struct Report {
 // amounts (rows written by another program) throws DbError(sumOutOfRange()).
 PageStore layoutReport(const Report& report, const Dataset& rows);
 QString sumOutOfRange();
+// The same over rows of cell texts made by the caller (figures worked out rather than read), one
+// text per column; no summary band.
+PageStore layoutReport(const Report& report, const QList<QStringList>& rows);
 
 // How a report cell shows a value: money "0.00", dates yyyy-mm-dd, yes/no 是/否, NULL empty.
 QString reportText(const QVariant& value, ReportColumn::Format format = ReportColumn::Format::Auto);

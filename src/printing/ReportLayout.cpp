@@ -98,6 +98,8 @@ private:
     std::vector<quint32> ends_;                // per cell: where its text ends in its row's block
 };
 
+void measure(const Report& r, Snapshot& s);
+
 Snapshot snapshotOf(const Report& r, const Dataset& ds) {
     const int columns = int(r.columns.size());
     Snapshot s(columns);
@@ -120,6 +122,14 @@ Snapshot snapshotOf(const Report& r, const Dataset& ds) {
     // A sum that would wrap is refused rather than printed wrong.
     if (!sum) throw DbError(sumOutOfRange());
     s.sum = *sum;
+    measure(r, s);
+    return s;
+}
+
+// How wide each column's caption and texts are.
+void measure(const Report& r, Snapshot& s) {
+    const int columns = s.columns();
+    const int n = s.rowCount();
     for (int c = 0; c < columns; ++c) {
         printing::TextExtent e = printing::textExtentMm(r.columns.at(c).caption, r.cellPt, true);
         for (int row = 0; row < n; ++row) {
@@ -131,7 +141,6 @@ Snapshot snapshotOf(const Report& r, const Dataset& ds) {
         }
         s.extents << e;
     }
-    return s;
 }
 
 constexpr double kMinReportPt = 6; // the report's type shrinks no further to keep figures whole
@@ -273,6 +282,9 @@ public:
             captions << c.caption;
         header_ = linesOf(captions, true);
         headerHeight_ = heightFor(header_);
+        // Made once for this paper, whenever the first page is laid out again.
+        if (r_.picture && r_.pictureHeightMm > 0)
+            picture_ = r_.picture(QSizeF(page_.width() - 2 * kMargin, r_.pictureHeightMm));
         // Where each page starts, from one pass over the rows that places nothing.
         starts_ << PageStart{};
         for (;;) {
@@ -368,6 +380,17 @@ private:
                 run.y += h + 1;
             }
             labels(run, printable);
+            if (r_.picture && r_.pictureHeightMm > 0) {
+                if (run.out) {
+                    PageItem i;
+                    i.kind = PageItem::Kind::Image;
+                    i.rect = QRectF(kMargin, run.y, printable, r_.pictureHeightMm);
+                    i.image = picture_;
+                    i.role = QStringLiteral("picture");
+                    run.out->items << std::move(i);
+                }
+                run.y += r_.pictureHeightMm + 2;
+            }
         }
         columnHeader(run);
         const int rows = snap_->rowCount();
@@ -545,6 +568,7 @@ private:
     double pitch_ = 0;
     Lines header_;
     double headerHeight_ = 0;
+    QImage picture_;
     QList<PageStart> starts_;
 };
 
@@ -594,4 +618,17 @@ QSizeF Report::pageSizeMm() const {
 
 PageStore layoutReport(const Report& report, const Dataset& rows) {
     return layoutOn(report, std::make_shared<const Snapshot>(snapshotOf(report, rows)), report.pageSizeMm());
+}
+
+PageStore layoutReport(const Report& report, const QList<QStringList>& rows) {
+    Report r = report;
+    r.sumField.clear();
+    Snapshot s(int(r.columns.size()));
+    for (QStringList row : rows) {
+        // One text per column, whatever the caller gave.
+        row.resize(r.columns.size());
+        s.addRow(row);
+    }
+    measure(r, s);
+    return layoutOn(r, std::make_shared<const Snapshot>(std::move(s)), r.pageSizeMm());
 }

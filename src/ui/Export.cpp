@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryFile>
@@ -252,6 +254,33 @@ void exportGrid(AppContext& ctx, QWidget* parent, const ListGrid& grid, const QS
     ctx.messages.success(QStringLiteral("已导出 %1 条记录到文件“%2”。")
                              .arg(grid.dataset().recordCount())
                              .arg(QDir::toNativeSeparators(path)));
+}
+
+QString pngFilter() {
+    return QStringLiteral("PNG 图片 (*.png)");
+}
+
+QString writeImage(const QImage& image, const QString& path) {
+    const mode_t mode = modeFor(path);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
+    ::fchmod(f.handle(), mode);
+    QImageWriter writer(&f, "png");
+    if (!writer.write(image)) return writer.errorString();
+    if (!f.commit()) return f.errorString();
+    return {};
+}
+
+void exportImage(AppContext& ctx, QWidget* parent, const QImage& image, const QString& suggestedName) {
+    QString path = ctx.files.saveFile(parent, QStringLiteral("导出图片"), suggestedName, pngFilter());
+    if (path.isEmpty()) return;
+    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
+    const QString err = writeImage(image, path);
+    if (!err.isEmpty()) {
+        ctx.messages.hint(QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), err));
+        return;
+    }
+    ctx.messages.success(QStringLiteral("已导出图片到文件“%1”。").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace exporting

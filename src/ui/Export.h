@@ -4,6 +4,7 @@
 
 class ListGrid;
 struct AppContext;
+class QImage;
 class QWidget;
 
 namespace exporting {
@@ -23,5 +24,13 @@ QString exportPath(const QString& chosen, const QString& selectedFilter = {});
 
 QString xlsxFilter();
 QString csvFilter();
+
+// "导出图片": asks for a file and writes image to it as PNG (".png" added to a name without it).
+// Reports the outcome through ctx.messages.
+void exportImage(AppContext& ctx, QWidget* parent, const QImage& image, const QString& suggestedName);
+// The writing step alone: the file appears complete or not at all, with the mode of the file it
+// replaces (a new one's under the umask). An empty text on success, else the reason.
+QString writeImage(const QImage& image, const QString& path);
+QString pngFilter();
 
 } // namespace exporting
