@@ -272,7 +272,9 @@ QString writeImage(const QImage& image, const QString& path) {
 }
 
 void exportImage(AppContext& ctx, QWidget* parent, const QImage& image, const QString& suggestedName) {
-    QString path = ctx.files.saveFile(parent, QStringLiteral("导出图片"), suggestedName, pngFilter());
+    // The chooser opens on the documents folder, as the export of a list does.
+    const QString suggested = QDir(filedialogs::documentsFolder()).filePath(suggestedName);
+    QString path = ctx.files.saveFile(parent, QStringLiteral("导出图片"), suggested, pngFilter());
     if (path.isEmpty()) return;
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
     const QString err = writeImage(image, path);

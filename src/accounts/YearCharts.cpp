@@ -1,0 +1,502 @@
+#include "accounts/YearCharts.h"
+
+#include "core/Dates.h"
+#include "data/BookItems.h"
+#include "printing/TextFit.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QCursor>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QStackedBarSeries>
+#include <QToolTip>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace yearcharts {
+namespace {
+
+using yearfigures::CashYear;
+using yearfigures::ChildrenCounts;
+using yearfigures::FeeYear;
+
+const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment kCentre = Qt::AlignCenter;
+
+// The colours of the sets, told apart in print as on the screen.
+const QColor kIncome(89, 161, 79);
+const QColor kExpense(225, 87, 89);
+const QColor kBalance(78, 121, 167);
+const QColor kRate(78, 121, 167);
+const QList<QColor>& itemColours() {
+    static const QList<QColor> c = {QColor(78, 121, 167),  QColor(242, 142, 43), QColor(89, 161, 79),
+                                    QColor(118, 183, 178), QColor(237, 201, 72), QColor(176, 122, 161),
+                                    QColor(255, 157, 167), QColor(156, 117, 95), QColor(186, 176, 172),
+                                    QColor(160, 203, 232)};
+    return c;
+}
+const QColor kRefund(225, 87, 89);
+
+QString monthName(int m) {
+    return QStringLiteral("%1月").arg(m + 1);
+}
+
+QStringList monthNames() {
+    QStringList out;
+    for (int m = 0; m < 12; ++m)
+        out << monthName(m);
+    return out;
+}
+
+// A month that has begun by today: its balance and its collection are known.
+bool begun(int year, int month, const QDate& today) {
+    return QDate(year, month + 1, 1) <= today;
+}
+
+QString rateText(int paying, int due) {
+    if (due <= 0) return QStringLiteral("—");
+    return QString::number(100.0 * paying / due, 'f', 1) + QLatin1Char('%');
+}
+
+QString className(const QString& name) {
+    return name.isEmpty() ? QStringLiteral("（未分班）") : name;
+}
+
+double yuan(Money m) {
+    return double(m.cents()) / 100.0;
+}
+
+// Amounts on an axis in 元, or in 万元 once they run into the hundred thousands.
+struct Unit {
+    double divisor = 1;
+    QString name = QStringLiteral("元");
+};
+Unit unitFor(double largest) {
+    if (largest >= 100000) return {10000, QStringLiteral("万元")};
+    return {};
+}
+
+QValueAxis* valueAxis(double low, double high, const QString& title, const QString& format) {
+    auto* axis = new QValueAxis;
+    if (high <= low) high = low + 1;
+    axis->setRange(low, high);
+    axis->applyNiceNumbers();
+    axis->setLabelFormat(format);
+    axis->setTitleText(title);
+    return axis;
+}
+
+std::unique_ptr<QChart> newChart(const QString& title) {
+    auto chart = std::make_unique<QChart>();
+    chart->setTitle(title);
+    QFont f = chart->titleFont();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() + 1);
+    chart->setTitleFont(f);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+// A bar set of one colour whose value is told when the pointer rests on a bar.
+QBarSet* barSet(const QString& label, const QColor& colour, const QStringList& categories,
+                const QStringList& texts) {
+    auto* set = new QBarSet(label);
+    set->setColor(colour);
+    set->setBorderColor(colour.darker(115));
+    QObject::connect(set, &QBarSet::hovered, set, [label, categories, texts](bool on, int index) {
+        if (!on) {
+            QToolTip::hideText();
+            return;
+        }
+        QToolTip::showText(
+            QCursor::pos(),
+            QStringLiteral("%1 %2：%3").arg(categories.value(index), label, texts.value(index)));
+    });
+    return set;
+}
+
+// The type of the printed pages for every text of a chart, whatever the desktop's own type: a
+// Chinese text in a fallback type is measured wrongly and cut short (an axis title shows "…").
+QFont chartFont(QFont f) {
+    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
+    return f;
+}
+std::unique_ptr<QChart> withFonts(std::unique_ptr<QChart> chart) {
+    chart->setTitleFont(chartFont(chart->titleFont()));
+    chart->legend()->setFont(chartFont(chart->legend()->font()));
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsFont(chartFont(axis->labelsFont()));
+        axis->setTitleFont(chartFont(axis->titleFont()));
+    }
+    for (QAbstractSeries* series : chart->series())
+        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
+            for (QBarSet* set : bars->barSets())
+                set->setLabelFont(chartFont(set->labelFont()));
+    return chart;
+}
+
+QBarCategoryAxis* categoryAxis(const QStringList& categories, bool slantWhenMany = false) {
+    auto* axis = new QBarCategoryAxis;
+    axis->append(categories);
+    // Many classes' names would run into each other.
+    if (slantWhenMany && categories.size() > 8) axis->setLabelsAngle(-45);
+    return axis;
+}
+
+} // namespace
+
+Sheet cashSheet(const CashYear& c, const QDate& today) {
+    Sheet s;
+    s.title = QStringLiteral("收支统计图");
+    Money closing = c.balance(11);
+    s.label =
+        QStringLiteral(
+            "统计年度：%1年    期初余额：%2 元    本期收入：%3 元    本期支出：%4 元    期末余额：%5 元")
+            .arg(c.year)
+            .arg(c.opening.toString(), c.totalIncome().toString(), c.totalExpense().toString(),
+                 closing.toString());
+    s.columns = {{QStringLiteral("月份"), {}, 22, kCentre},
+                 {QStringLiteral("收入"), {}, 40, kRight},
+                 {QStringLiteral("支出"), {}, 40, kRight},
+                 {QStringLiteral("收支差额"), {}, 40, kRight},
+                 {QStringLiteral("月末余额"), {}, 44, kRight}};
+    for (int m = 0; m < 12; ++m)
+        s.rows << QStringList{monthName(m), c.income.at(m).toString(), c.expense.at(m).toString(),
+                              c.net(m).toString(),
+                              begun(c.year, m, today) ? c.balance(m).toString() : QStringLiteral("—")};
+    s.rows << QStringList{QStringLiteral("全年"), c.totalIncome().toString(), c.totalExpense().toString(),
+                          (c.totalIncome() - c.totalExpense()).toString(), closing.toString()};
+    return s;
+}
+
+Sheet feeSheet(const FeeYear& f, const QDate& today) {
+    Sheet s;
+    s.title = QStringLiteral("幼儿收费统计图");
+    s.label = QStringLiteral("统计年度：%1年    有收费标准的幼儿：%2 人").arg(f.year).arg(f.due);
+    s.columns = {{QStringLiteral("月份"), {}, 14, kCentre}};
+    for (const BookItem& item : bookitems::feeItems())
+        s.columns.append({item.column, {}, 16, kRight});
+    s.columns.append({QStringLiteral("退费"), {}, 16, kRight});
+    s.columns.append({QStringLiteral("收费合计"), {}, 20, kRight});
+    s.columns.append({QStringLiteral("缴费人数"), {}, 13, kRight});
+    s.columns.append({QStringLiteral("欠费人数"), {}, 13, kRight});
+    s.columns.append({QStringLiteral("收费率"), {}, 13, kRight});
+    auto line = [](const QString& caption, const yearfigures::FeeMonth& m) {
+        QStringList row{caption};
+        for (const Money& item : m.items)
+            row << item.toString();
+        row << m.refund.toString() << m.total.toString();
+        return row;
+    };
+    for (int m = 0; m < 12; ++m) {
+        QStringList row = line(monthName(m), f.months.at(m));
+        if (begun(f.year, m, today))
+            row << QString::number(f.paying.at(m)) << QString::number(f.due - f.paying.at(m))
+                << rateText(f.paying.at(m), f.due);
+        else
+            row << QStringLiteral("—") << QStringLiteral("—") << QStringLiteral("—");
+        s.rows << row;
+    }
+    s.rows << (line(QStringLiteral("全年"), f.sum()) << QString() << QString() << QString());
+    return s;
+}
+
+Sheet childrenSheet(const ChildrenCounts& c, const QDate& today) {
+    Sheet s;
+    s.title = QStringLiteral("幼儿人数统计图");
+    s.label = QStringLiteral("统计日期：%1    幼儿总数：%2 人    月龄每 12 个月为一段")
+                  .arg(dates::toText(today))
+                  .arg(c.total());
+    s.columns = {{QStringLiteral("班级名称"), {}, 34, kLeft}};
+    for (int band : c.bands) {
+        const QString months = yearfigures::bandMonths(band);
+        s.columns.append(
+            {yearfigures::bandLabel(band) + (months.isEmpty() ? QString() : QLatin1Char('\n') + months),
+             {},
+             18,
+             kRight});
+    }
+    s.columns.append({QStringLiteral("合计"), {}, 16, kRight});
+    for (int k = 0; k < c.classes.size(); ++k) {
+        QStringList row{className(c.classes.at(k))};
+        for (int b = 0; b < c.bands.size(); ++b)
+            row << QString::number(c.counts.at(k).at(b));
+        row << QString::number(c.classTotal(k));
+        s.rows << row;
+    }
+    QStringList total{QStringLiteral("合计")};
+    for (int b = 0; b < c.bands.size(); ++b)
+        total << QString::number(c.bandTotal(b));
+    total << QString::number(c.total());
+    s.rows << total;
+    return s;
+}
+
+std::unique_ptr<QChart> cashChart(const CashYear& c, const QDate& today) {
+    auto chart = newChart(QStringLiteral("%1年收支统计图").arg(c.year));
+    const QStringList months = monthNames();
+    double flows = 0, low = 0, high = 0;
+    for (int m = 0; m < 12; ++m)
+        flows = std::max({flows, yuan(c.income.at(m)), yuan(c.expense.at(m))});
+    QList<int> shown;
+    for (int m = 0; m < 12; ++m)
+        if (begun(c.year, m, today)) shown << m;
+    for (int m : shown) {
+        low = std::min(low, yuan(c.balance(m)));
+        high = std::max(high, yuan(c.balance(m)));
+    }
+    const Unit flowUnit = unitFor(flows);
+    const Unit balanceUnit = unitFor(std::max(std::abs(low), std::abs(high)));
+
+    QStringList incomeTexts, expenseTexts;
+    for (int m = 0; m < 12; ++m) {
+        incomeTexts << c.income.at(m).toString() + QStringLiteral(" 元");
+        expenseTexts << c.expense.at(m).toString() + QStringLiteral(" 元");
+    }
+    QBarSet* income = barSet(QStringLiteral("收入"), kIncome, months, incomeTexts);
+    QBarSet* expense = barSet(QStringLiteral("支出"), kExpense, months, expenseTexts);
+    for (int m = 0; m < 12; ++m) {
+        income->append(yuan(c.income.at(m)) / flowUnit.divisor);
+        expense->append(yuan(c.expense.at(m)) / flowUnit.divisor);
+    }
+    auto* bars = new QBarSeries;
+    bars->append(income);
+    bars->append(expense);
+    chart->addSeries(bars);
+
+    auto* balance = new QLineSeries;
+    balance->setName(QStringLiteral("月末余额"));
+    QPen pen(kBalance);
+    pen.setWidthF(2.5);
+    balance->setPen(pen);
+    balance->setPointsVisible(true);
+    for (int m : shown)
+        balance->append(m, yuan(c.balance(m)) / balanceUnit.divisor);
+    chart->addSeries(balance);
+
+    QBarCategoryAxis* x = categoryAxis(months);
+    chart->addAxis(x, Qt::AlignBottom);
+    bars->attachAxis(x);
+    balance->attachAxis(x);
+    QValueAxis* y =
+        valueAxis(0, flows / flowUnit.divisor, QStringLiteral("收入、支出（%1）").arg(flowUnit.name),
+                  flowUnit.divisor > 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(y);
+    QValueAxis* yb = valueAxis(low / balanceUnit.divisor, high / balanceUnit.divisor,
+                               QStringLiteral("月末余额（%1）").arg(balanceUnit.name),
+                               balanceUnit.divisor > 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+    yb->setLinePenColor(kBalance);
+    yb->setLabelsColor(kBalance);
+    chart->addAxis(yb, Qt::AlignRight);
+    balance->attachAxis(yb);
+    return withFonts(std::move(chart));
+}
+
+std::unique_ptr<QChart> feeChart(const FeeYear& f, const QDate& today) {
+    auto chart = newChart(QStringLiteral("%1年幼儿收费统计图").arg(f.year));
+    const QStringList months = monthNames();
+    const QList<BookItem>& items = bookitems::feeItems();
+    double high = 0, low = 0;
+    for (const yearfigures::FeeMonth& m : f.months) {
+        Money paid;
+        for (const Money& item : m.items)
+            if (item.cents() > 0) paid += item;
+        high = std::max(high, yuan(paid));
+        low = std::min(low, -yuan(m.refund));
+    }
+    const Unit unit = unitFor(std::max(high, -low));
+    auto* stack = new QStackedBarSeries;
+    for (int i = 0; i < items.size(); ++i) {
+        QStringList texts;
+        for (const yearfigures::FeeMonth& m : f.months)
+            texts << m.items.value(i).toString() + QStringLiteral(" 元");
+        QBarSet* set = barSet(items.at(i).column, itemColours().at(i % itemColours().size()), months, texts);
+        for (const yearfigures::FeeMonth& m : f.months)
+            set->append(yuan(m.items.value(i)) / unit.divisor);
+        stack->append(set);
+    }
+    QStringList refundTexts;
+    for (const yearfigures::FeeMonth& m : f.months)
+        refundTexts << m.refund.toString() + QStringLiteral(" 元");
+    // Refunds go back to the parents: below the axis.
+    QBarSet* refund = barSet(QStringLiteral("退费"), kRefund, months, refundTexts);
+    for (const yearfigures::FeeMonth& m : f.months)
+        refund->append(-yuan(m.refund) / unit.divisor);
+    stack->append(refund);
+    chart->addSeries(stack);
+
+    auto* rate = new QLineSeries;
+    rate->setName(QStringLiteral("收费率（%）"));
+    QPen pen(kRate);
+    pen.setWidthF(2.5);
+    pen.setStyle(Qt::DashLine);
+    rate->setPen(pen);
+    rate->setPointsVisible(true);
+    if (f.due > 0)
+        for (int m = 0; m < 12; ++m)
+            if (begun(f.year, m, today)) rate->append(m, 100.0 * f.paying.at(m) / f.due);
+    chart->addSeries(rate);
+
+    QBarCategoryAxis* x = categoryAxis(months);
+    chart->addAxis(x, Qt::AlignBottom);
+    stack->attachAxis(x);
+    rate->attachAxis(x);
+    QValueAxis* y =
+        valueAxis(low / unit.divisor, high / unit.divisor, QStringLiteral("金额（%1）").arg(unit.name),
+                  unit.divisor > 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+    chart->addAxis(y, Qt::AlignLeft);
+    stack->attachAxis(y);
+    auto* yr = new QValueAxis;
+    yr->setRange(0, 100);
+    yr->setTickCount(6);
+    yr->setLabelFormat(QStringLiteral("%.0f%%"));
+    yr->setTitleText(QStringLiteral("收费率"));
+    yr->setLinePenColor(kRate);
+    yr->setLabelsColor(kRate);
+    chart->addAxis(yr, Qt::AlignRight);
+    rate->attachAxis(yr);
+    chart->legend()->setFont([&] {
+        QFont font = chart->legend()->font();
+        font.setPointSizeF(font.pointSizeF() - 1);
+        return font;
+    }());
+    return withFonts(std::move(chart));
+}
+
+namespace {
+
+std::unique_ptr<QChart> countChart(const QString& title, const QString& axisTitle,
+                                   const QStringList& categories, const QList<int>& counts,
+                                   const QColor& colour) {
+    auto chart = newChart(title);
+    QStringList texts;
+    int most = 0;
+    for (int n : counts) {
+        texts << QStringLiteral("%1 人").arg(n);
+        most = std::max(most, n);
+    }
+    QBarSet* set = barSet(QStringLiteral("人数"), colour, categories, texts);
+    for (int n : counts)
+        set->append(n);
+    auto* bars = new QBarSeries;
+    bars->append(set);
+    bars->setLabelsVisible(true);
+    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
+    bars->setLabelsFormat(QStringLiteral("@value"));
+    set->setLabelColor(Qt::black);
+    chart->addSeries(bars);
+    QBarCategoryAxis* x = categoryAxis(categories, true);
+    x->setTitleText(axisTitle);
+    chart->addAxis(x, Qt::AlignBottom);
+    bars->attachAxis(x);
+    // Whole numbers at whole steps, with room above the highest bar for its number.
+    int step = 1;
+    while (most / step > 8)
+        step *= most / step > 40 ? 5 : 2;
+    auto* y = new QValueAxis;
+    y->setRange(0, (most * 23 / 20 / step + 1) * step);
+    y->setTickType(QValueAxis::TicksDynamic);
+    y->setTickAnchor(0);
+    y->setTickInterval(step);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->setTitleText(QStringLiteral("人数"));
+    chart->addAxis(y, Qt::AlignLeft);
+    bars->attachAxis(y);
+    chart->legend()->hide();
+    return withFonts(std::move(chart));
+}
+
+} // namespace
+
+std::unique_ptr<QChart> classChart(const ChildrenCounts& c) {
+    QStringList names;
+    QList<int> counts;
+    for (int k = 0; k < c.classes.size(); ++k) {
+        names << className(c.classes.at(k));
+        counts << c.classTotal(k);
+    }
+    return countChart(QStringLiteral("各班人数"), QStringLiteral("班级"), names, counts, kBalance);
+}
+
+std::unique_ptr<QChart> ageChart(const ChildrenCounts& c) {
+    QStringList bands;
+    QList<int> counts;
+    for (int b = 0; b < c.bands.size(); ++b) {
+        bands << yearfigures::bandLabel(c.bands.at(b));
+        counts << c.bandTotal(b);
+    }
+    return countChart(QStringLiteral("月龄分布"), QStringLiteral("月龄（每 12 个月一段）"), bands, counts,
+                      QColor(242, 142, 43));
+}
+
+QImage render(const QList<QChart*>& charts, const QList<double>& shares, const QSizeF& sizeMm, double dpi) {
+    constexpr double kScreenDpi = 96;
+    const QSize pixels(qRound(sizeMm.width() / 25.4 * dpi), qRound(sizeMm.height() / 25.4 * dpi));
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    if (pixels.isEmpty()) return image;
+    const QSizeF logical(sizeMm.width() / 25.4 * kScreenDpi, sizeMm.height() / 25.4 * kScreenDpi);
+    double total = 0;
+    for (int i = 0; i < charts.size(); ++i)
+        total += shares.value(i, 1);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const double scale = dpi / kScreenDpi;
+    double x = 0;
+    for (int i = 0; i < charts.size(); ++i) {
+        QChart* chart = charts.at(i);
+        const double w = logical.width() * shares.value(i, 1) / total;
+        QGraphicsScene scene;
+        scene.addItem(chart);
+        chart->setGeometry(QRectF(0, 0, w, logical.height()));
+        if (chart->layout()) chart->layout()->activate();
+        scene.render(&p, QRectF(x * scale, 0, w * scale, logical.height() * scale),
+                     QRectF(0, 0, w, logical.height()));
+        scene.removeItem(chart);
+        x += w;
+    }
+    return image;
+}
+
+Report report(const Sheet& sheet, const QDate& today, std::function<QImage(const QSizeF&)> picture) {
+    Report r;
+    r.paper = Report::Paper::A4Landscape;
+    r.title = sheet.title;
+    r.leftHeader = sheet.label;
+    r.rightHeader = QStringLiteral("打印时间：") + dates::toText(today) + QStringLiteral("  ");
+    r.columns = sheet.columns;
+    r.cellPt = 8;
+    r.rowHeightMm = 5.5;
+    r.picture = std::move(picture);
+    // The picture takes what the table leaves of the first page, within bounds; a table too long
+    // for that goes on over the next pages under a picture of a good size.
+    constexpr double kBody = 210 - 2 * 15 - 6; // between the margins, above the page number
+    const double pitch = printing::linePitchMm(r.cellPt);
+    int headerLines = 1;
+    for (const ReportColumn& c : r.columns)
+        headerLines = std::max(
+            headerLines, int(printing::breakLines(c.caption, r.cellPt, true, false, c.widthMm - 2).size()));
+    const double header = std::max(r.rowHeightMm, headerLines * pitch + 1.2);
+    const double table = header + double(sheet.rows.size()) * r.rowHeightMm;
+    const double above = 11 + 7 + 2; // title, the labels, the gap under the picture
+    const double left = kBody - above - table - 3;
+    r.pictureHeightMm = left >= 70 ? std::min(left, 115.0) : 95.0;
+    return r;
+}
+
+} // namespace yearcharts

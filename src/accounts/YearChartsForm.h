@@ -1,0 +1,65 @@
+#pragma once
+
+#include "accounts/YearCharts.h"
+#include "ui/AppContext.h"
+
+#include <QDialog>
+
+class QChartView;
+class QSpinBox;
+class QStandardItemModel;
+class QTabWidget;
+class QTableView;
+class QLabel;
+
+// The year at a glance ("收支统计图"): for a chosen year, the income, expense and balance of each
+// month, the fees by item with the collection rate, and the children by class and month age;
+// each a chart with its figures below it, printed on A4 landscape and exported as a picture.
+class TsztjtForm : public QDialog {
+    Q_OBJECT
+public:
+    enum Page { Cash, Fees, Children };
+
+    explicit TsztjtForm(AppContext& ctx, QWidget* parent = nullptr);
+
+    // The opener: the current year, the first chart, the figures read. False when they could
+    // not be read (the message shown).
+    bool prepare();
+    // The figures of the year in the box read again and shown. False when they could not be read.
+    bool read();
+
+    // "打印": the chart shown, with its figures, through the preview.
+    void SpeedButton1Click();
+    // "导出图片": the chart shown, as a PNG file of the size it has on the screen.
+    void SpeedButton2Click();
+    void SpeedButton3Click() { reject(); }
+
+    // The chart area of a page (one chart, or two side by side) and its figures.
+    QWidget* chartArea(Page page) const;
+    QList<QChartView*> chartViews(Page page) const;
+    QTableView* figures(Page page) const;
+    // The page store the print would preview, for the page given.
+    PageStore pages(Page page) const;
+
+    QSpinBox* SpinEdit1;
+    QTabWidget* PageControl1;
+
+private:
+    struct Tab {
+        QWidget* area = nullptr;
+        QList<QChartView*> views;
+        QTableView* grid = nullptr;
+        QStandardItemModel* model = nullptr;
+        QLabel* label = nullptr;
+    };
+    void addTab(Page page, const QString& caption, int charts);
+    void display(Page page, const yearcharts::Sheet& sheet, std::vector<std::unique_ptr<QChart>> charts);
+    yearcharts::Sheet sheet(Page page) const;
+
+    AppContext& ctx_;
+    QList<Tab> tabs_;
+    QDate today_;
+    yearfigures::CashYear cash_;
+    yearfigures::FeeYear fees_;
+    yearfigures::ChildrenCounts children_;
+};
