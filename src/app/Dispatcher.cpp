@@ -27,8 +27,10 @@ Dispatcher::Gate Dispatcher::gateOf(const QString& command) const {
 
 bool Dispatcher::open(const QString& command) {
     // What carries a right is always asked for, whatever was registered under its name.
-    const bool gated = gateOf(command) == Gate::Right || catalogue::find(command);
-    if (gated && !CheckPermission(ctx_, command)) return false;
+    // A command that shares another function's right asks the gate for that one.
+    const catalogue::Function* right = catalogue::rightFor(command);
+    const bool gated = gateOf(command) == Gate::Right || right;
+    if (gated && !CheckPermission(ctx_, right ? right->name : command)) return false;
     const auto it = commands_.find(command);
     if (it == commands_.end() || (!it->action && !it->make)) {
         ctx_.messages.success(notInstalledNote());

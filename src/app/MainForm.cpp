@@ -36,8 +36,8 @@ struct Group {
 };
 
 // The menu component and picture of every command a menu shows, by caption. The gated ones are
-// grouped by their category in the rights catalogue, in its order; "收支日记帐" is on the
-// toolbar only.
+// grouped by their category in the rights catalogue, in its order, and those behind another's right
+// after them; "收支日记帐" is on the toolbar only.
 const QHash<QString, std::pair<const char*, const char*>>& menuEntries() {
     static const QHash<QString, std::pair<const char*, const char*>> e = {
         {QStringLiteral("幼儿园设置"), {"N8", "园"}},    {QStringLiteral("班级设置"), {"N9", "班"}},
@@ -49,6 +49,7 @@ const QHash<QString, std::pair<const char*, const char*>>& menuEntries() {
         {QStringLiteral("幼儿考勤"), {"N33", "勤"}},     {QStringLiteral("操作权限"), {"N24", "权"}},
         {QStringLiteral("数据备份"), {"N25", "备"}},     {QStringLiteral("数据恢复"), {"N26", "恢"}},
         {QStringLiteral("数据压缩"), {"N27", "压"}},     {QStringLiteral("数据清理"), {"N28", "清"}},
+        {QStringLiteral("收支统计图"), {"N34", "图"}},
     };
     return e;
 }
@@ -72,14 +73,19 @@ const QList<Group>& groups() {
              QColor(136, 86, 180),
              {}},
         };
-        for (const catalogue::Function& f : catalogue::functions()) {
-            const auto entry = menuEntries().constFind(f.name);
-            if (entry == menuEntries().constEnd()) continue;
+        auto add = [&out](const QString& category, const QString& name) {
+            const auto entry = menuEntries().constFind(name);
+            if (entry == menuEntries().constEnd()) return;
             for (Group& group : out)
-                if (group.caption == f.category)
+                if (group.caption == category)
                     group.entries.append(
-                        {QString::fromUtf8(entry->first), f.name, QString::fromUtf8(entry->second)});
-        }
+                        {QString::fromUtf8(entry->first), name, QString::fromUtf8(entry->second)});
+        };
+        for (const catalogue::Function& f : catalogue::functions())
+            add(f.category, f.name);
+        // Commands behind another function's right follow their category's own.
+        for (const catalogue::SharedRight& s : catalogue::sharedRights())
+            add(s.category, s.name);
         out.append({QStringLiteral("N5"),
                     QStringLiteral("关于"),
                     QStringLiteral("fcOutlookBar1OutlookList5"),

@@ -60,6 +60,7 @@ public:
     void N16Click() { command(QStringLiteral("支付佣金")); }
     void N17Click() { command(QStringLiteral("其它收支")); }
     void N3Click() { command(QStringLiteral("日常工作")); }
+    void N34Click() { command(QStringLiteral("收支统计图")); }
     void N24Click() { command(QStringLiteral("操作权限")); }
     void N25Click() { command(QStringLiteral("数据备份")); }
     void N26Click() { command(QStringLiteral("数据恢复")); }

@@ -41,6 +41,14 @@ TszrjzForm& InstalledModules::journal() {
     return *journal_;
 }
 
+TsztjtForm& InstalledModules::yearCharts() {
+    if (!yearCharts_) {
+        yearCharts_ = std::make_unique<TsztjtForm>(shell_.ctx);
+        shell_.addWindow(yearCharts_.get());
+    }
+    return *yearCharts_;
+}
+
 ExaminationWindows& InstalledModules::examinations() {
     if (!examinations_) {
         examinations_ = std::make_unique<ExaminationWindows>(shell_.ctx);
@@ -173,6 +181,7 @@ void InstalledModules::makeAll() {
     registers();
     children();
     journal();
+    yearCharts();
     examinations();
     dailyWork();
     attendance();
@@ -204,6 +213,10 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
     shell.addModule(
         QStringLiteral("收支日记帐"), [p] { return p->journal().prepare(); },
         [p]() -> QDialog* { return &p->journal(); });
+    // Behind the journal's right (catalogue::sharedRights).
+    shell.addModule(
+        QStringLiteral("收支统计图"), [p] { return p->yearCharts().prepare(); },
+        [p]() -> QDialog* { return &p->yearCharts(); });
     shell.addModule(
         QStringLiteral("幼儿体检"), [p] { return p->examinations().yetjjl->prepare(); },
         [p]() -> QDialog* { return p->examinations().yetjjl.get(); });

@@ -6,6 +6,7 @@
 #include "accounts/LoanWindows.h"
 #include "accounts/OtherIncomeWindows.h"
 #include "accounts/SalaryWindows.h"
+#include "accounts/YearChartsForm.h"
 #include "daily/DailyWindows.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "registers/ChildrenWindows.h"
@@ -24,6 +25,7 @@ public:
     BasicRegisterWindows& registers();
     ChildrenWindows& children();
     TszrjzForm& journal();
+    TsztjtForm& yearCharts();
     ExaminationWindows& examinations();
     DailyWorkWindows& dailyWork();
     AttendanceWindows& attendance();
@@ -42,6 +44,7 @@ private:
     std::unique_ptr<BasicRegisterWindows> registers_;
     std::unique_ptr<ChildrenWindows> children_;
     std::unique_ptr<TszrjzForm> journal_;
+    std::unique_ptr<TsztjtForm> yearCharts_;
     std::unique_ptr<ExaminationWindows> examinations_;
     std::unique_ptr<DailyWorkWindows> dailyWork_;
     std::unique_ptr<AttendanceWindows> attendance_;

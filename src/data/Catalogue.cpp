@@ -44,4 +44,18 @@ const Function* find(const QString& name) {
     return nullptr;
 }
 
+const QList<SharedRight>& sharedRights() {
+    static const QList<SharedRight> table = {
+        {QStringLiteral("日常操作"), QStringLiteral("收支统计图"), QStringLiteral("收支日记帐")},
+    };
+    return table;
+}
+
+const Function* rightFor(const QString& command) {
+    if (const Function* f = find(command)) return f;
+    for (const SharedRight& s : sharedRights())
+        if (s.name == command) return find(s.right);
+    return nullptr;
+}
+
 } // namespace catalogue

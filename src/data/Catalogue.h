@@ -19,4 +19,16 @@ const QList<Function>& functions();
 // Null when name carries no right.
 const Function* find(const QString& name);
 
+// A command behind another function's right, listed in that function's category: the year's
+// charts ("收支统计图") show the journal's books, so whoever may see the journal may see them.
+struct SharedRight {
+    QString category;
+    QString name;  // the command's caption
+    QString right; // the function whose right the gate asks for
+};
+const QList<SharedRight>& sharedRights();
+// The function whose right the gate asks for before command: the command itself when it carries
+// a right, the function it shares one with, or null for a command behind no right.
+const Function* rightFor(const QString& command);
+
 } // namespace catalogue

@@ -60,7 +60,7 @@ private slots:
         TmainForm& m = *a.shell.main;
         const QList<QPair<QString, QStringList>> menus = {
             {"N1", {"N8", "N9", "N10", "N11", "N12"}},
-            {"N2", {"N13", "N32", "N14", "N15", "N16", "N17", "N3", "N33"}},
+            {"N2", {"N13", "N32", "N14", "N15", "N16", "N17", "N3", "N33", "N34"}},
             {"N4", {"N24", "N25", "N26", "N27", "N28"}},
             {"N5", {"N29", "N31"}},
         };

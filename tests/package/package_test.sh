@@ -18,7 +18,7 @@ echo "package: $(basename "$deb")"
 # What it depends on: the libraries found by dpkg-shlibdeps and the data packages named by hand.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for p in libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6core6 libsqlcipher0 libsodium23 libxlsxwriter4 \
+for p in libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6charts6 libqt6core6 libsqlcipher0 libsodium23 libxlsxwriter4 \
   fonts-noto-cjk qt6-translations-l10n adwaita-icon-theme; do
   check "depends on $p" grep -Eq "(^|, )$p( |,|$)" <<<"$depends"
 done
