@@ -22,15 +22,16 @@ QStringList matchConditions() {
     };
 }
 
+QString dueCountSql() {
+    return QStringLiteral("select count(*) from [学生档案] where ") + dueCondition();
+}
+
 int dueCount(Database& db) {
-    const QueryResult r =
-        db.select(QStringLiteral("select count(*) from [学生档案] where ") + dueCondition());
+    const QueryResult r = db.select(dueCountSql());
     return r.rows.isEmpty() ? 0 : r.rows.first().value(0).toInt();
 }
 
-QList<int> payingCounts(Database& db, const QList<std::pair<QDate, QDate>>& periods) {
-    QList<int> out(periods.size(), 0);
-    if (periods.isEmpty()) return out;
+std::pair<QString, QVariantMap> payingCountsSql(const QList<std::pair<QDate, QDate>>& periods) {
     const periods::Buckets b = periods::buckets(QStringLiteral("[幼儿收退费].[日期]"), periods);
     // Each child once per period, whichever way and however often it paid: the union of the two
     // matches keeps distinct (child, period) pairs.
@@ -39,9 +40,16 @@ QList<int> payingCounts(Database& db, const QList<std::pair<QDate, QDate>>& peri
         parts << QStringLiteral("select [学生档案].[编号] as [幼儿],%1 as [期] from [学生档案] inner join "
                                 "[幼儿收退费] on %2 where %3 and %4 and %5")
                      .arg(b.expression, match, b.within, payingCondition(), dueCondition());
-    const QString sql = QStringLiteral("select [期],count(*) from (") +
-                        parts.join(QStringLiteral(" union ")) + QStringLiteral(") [缴费] group by [期]");
-    const QueryResult r = db.select(sql, b.params);
+    return {QStringLiteral("select [期],count(*) from (") + parts.join(QStringLiteral(" union ")) +
+                QStringLiteral(") [缴费] group by [期]"),
+            b.params};
+}
+
+QList<int> payingCounts(Database& db, const QList<std::pair<QDate, QDate>>& periods) {
+    QList<int> out(periods.size(), 0);
+    if (periods.isEmpty()) return out;
+    const auto [sql, params] = payingCountsSql(periods);
+    const QueryResult r = db.select(sql, params);
     for (const auto& row : r.rows) {
         if (row.value(0).isNull()) continue;
         const int period = row.value(0).toInt();

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+#include <utility>
 
 class Database;
 
@@ -24,10 +26,13 @@ QStringList matchConditions();
 
 // The children due to pay. Throws DbError.
 int dueCount(Database& db);
+QString dueCountSql();
 
 // For each period (its first and last day, both included), how many of the children due to pay
 // have paid in it: one statement for all periods. Periods must not overlap and be in order.
 // Throws DbError.
 QList<int> payingCounts(Database& db, const QList<std::pair<QDate, QDate>>& periods);
+// Its statement and parameters: a row (the period's number from 0, the children) per period.
+std::pair<QString, QVariantMap> payingCountsSql(const QList<std::pair<QDate, QDate>>& periods);
 
 } // namespace feecollection

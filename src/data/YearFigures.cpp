@@ -1,5 +1,6 @@
 #include "data/YearFigures.h"
 
+#include "core/Dates.h"
 #include "data/BookItems.h"
 #include "data/Database.h"
 #include "data/FeeCollection.h"
@@ -31,13 +32,60 @@ Money moneyOf(const QVariant& v) {
     return {};
 }
 
-int monthOf(const QVariant& v, int months = 12) {
-    if (v.isNull()) return -2;
-    const int m = v.toInt();
-    return m >= -1 && m < months ? m : -2;
+// The month (0 = January) of a day of the year read, -1 for the rows before it (no day).
+int monthOf(const QVariant& v, int year) {
+    if (v.isNull()) return -1;
+    const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : dates::fromText(v.toString());
+    return d.isValid() && d.year() == year ? d.month() - 1 : -2;
 }
 
+QVariantMap yearParams(int year) {
+    return {{QStringLiteral("rq1"), QDate(year, 1, 1)}, {QStringLiteral("rq2"), QDate(year, 12, 31)}};
+}
+
+// The year's movements of each book added day by day (through the date index, in its order; the
+// days go into their months here), the positive and the negative apart; then each book's net
+// total of all the time before the year. The days' rows come first: they give the columns their
+// type (money).
+std::pair<QString, QVariantMap> cashSql(int year) {
+    QStringList days, before;
+    for (const Book& book : kBooks) {
+        const QString s = QString::fromUtf8(book.amount), table = QString::fromUtf8(book.table);
+        days << QStringLiteral(
+                    "select [日期],sum(case when %1>0 then %1 else 0 end),sum(case when %1<0 then "
+                    "-(%1) else 0 end) from [%2] where [日期]>=:rq1 and [日期]<=:rq2 group by [日期]")
+                    .arg(s, table);
+        before << QStringLiteral("select null,sum(%1),0 from [%2] where [日期]<:rq1").arg(s, table);
+    }
+    return {(days + before).join(QStringLiteral(" union all ")), yearParams(year)};
+}
+
+std::pair<QString, QVariantMap> feesSql(int year) {
+    QString sums;
+    for (const BookItem& item : bookitems::feeItems())
+        sums += QStringLiteral(",sum([%1])").arg(item.column);
+    return {
+        QStringLiteral("select [日期]%1,sum([退费]),sum([合计金额]) from [幼儿收退费] where [日期]>=:rq1 and "
+                       "[日期]<=:rq2 group by [日期]")
+            .arg(sums),
+        yearParams(year)};
+}
+
+const QString kClassesSql = QStringLiteral("select [班级名称] from [班级] order by [编号]");
+// Every class and month age of the register once, with its children: a few thousand rows at most.
+const QString kChildrenSql =
+    QStringLiteral("select [班级名称],[月龄],count(*) from [学生档案] group by [班级名称],[月龄]");
+
 } // namespace
+
+QList<std::pair<QString, QVariantMap>> statements(int year) {
+    return {cashSql(year),
+            feesSql(year),
+            {feecollection::dueCountSql(), {}},
+            feecollection::payingCountsSql(periods::monthsOf(year)),
+            {kClassesSql, {}},
+            {kChildrenSql, {}}};
+}
 
 Money CashYear::balance(int month) const {
     Money b = opening;
@@ -63,20 +111,10 @@ Money CashYear::totalExpense() const {
 CashYear cash(Database& db, int year) {
     CashYear c;
     c.year = year;
-    const periods::Buckets b = periods::buckets(QStringLiteral("[日期]"), periods::monthsOf(year), true);
-    // One statement: each book's movements up to the year's end, added per month (and for all the
-    // time before the year), the positive and the negative apart.
-    QStringList parts;
-    for (const Book& book : kBooks) {
-        const QString s = QString::fromUtf8(book.amount);
-        parts << QStringLiteral(
-                     "select %1,sum(case when %2>0 then %2 else 0 end),sum(case when %2<0 then -(%2) "
-                     "else 0 end) from [%3] where %4 group by %1")
-                     .arg(b.expression, s, QString::fromUtf8(book.table), b.within);
-    }
-    const QueryResult r = db.select(parts.join(QStringLiteral(" union all ")), b.params);
+    const auto [sql, params] = cashSql(year);
+    const QueryResult r = db.select(sql, params);
     for (const auto& row : r.rows) {
-        const int m = monthOf(row.value(0));
+        const int m = monthOf(row.value(0), year);
         const Money in = moneyOf(row.value(1)), out = moneyOf(row.value(2));
         if (m == -1) {
             c.opening += in - out;
@@ -106,27 +144,19 @@ FeeYear fees(Database& db, int year) {
     const QList<BookItem>& items = bookitems::feeItems();
     for (FeeMonth& m : f.months)
         m.items = QList<Money>(items.size());
-    const QList<periods::Period> months = periods::monthsOf(year);
-    const periods::Buckets b = periods::buckets(QStringLiteral("[日期]"), months);
-    QString sums;
-    for (const BookItem& item : items)
-        sums += QStringLiteral(",sum([%1])").arg(item.column);
-    const QueryResult r =
-        db.select(QStringLiteral("select %1%2,sum([退费]),sum([合计金额]) from [幼儿收退费] "
-                                 "where %3 group by %1")
-                      .arg(b.expression, sums, b.within),
-                  b.params);
+    const auto [sql, params] = feesSql(year);
+    const QueryResult r = db.select(sql, params);
     for (const auto& row : r.rows) {
-        const int m = monthOf(row.value(0));
+        const int m = monthOf(row.value(0), year);
         if (m < 0) continue;
         FeeMonth& month = f.months[m];
         for (int i = 0; i < items.size(); ++i)
-            month.items[i] = moneyOf(row.value(1 + i));
-        month.refund = moneyOf(row.value(1 + int(items.size())));
-        month.total = moneyOf(row.value(2 + int(items.size())));
+            month.items[i] += moneyOf(row.value(1 + i));
+        month.refund += moneyOf(row.value(1 + int(items.size())));
+        month.total += moneyOf(row.value(2 + int(items.size())));
     }
     f.due = feecollection::dueCount(db);
-    const QList<int> paying = feecollection::payingCounts(db, months);
+    const QList<int> paying = feecollection::payingCounts(db, periods::monthsOf(year));
     for (int m = 0; m < 12 && m < paying.size(); ++m)
         f.paying[m] = paying.at(m);
     return f;
@@ -156,15 +186,13 @@ int ChildrenCounts::total() const {
 ChildrenCounts children(Database& db) {
     ChildrenCounts out;
     QHash<QString, int> classAt;
-    for (const auto& row : db.select(QStringLiteral("select [班级名称] from [班级] order by [编号]")).rows) {
+    for (const auto& row : db.select(kClassesSql).rows) {
         const QString name = row.value(0).toString();
         if (classAt.contains(name)) continue;
         classAt.insert(name, int(out.classes.size()));
         out.classes << name;
     }
-    // Every class and month age of the register once, with its children: a few thousand rows at most.
-    const QueryResult r = db.select(
-        QStringLiteral("select [班级名称],[月龄],count(*) from [学生档案] group by [班级名称],[月龄]"));
+    const QueryResult r = db.select(kChildrenSql);
     struct Cell {
         QString cls;
         int band;

@@ -5,12 +5,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <array>
+#include <utility>
 
 class Database;
 
 // The figures of a year at a glance, each set read in one statement over the books and the
-// register, for the charts window.
+// register, for the charts window. The months' days are told apart here, not by the engine.
 namespace yearfigures {
 
 // The movements of money of each month, from the five books the journal adds, with the journal's
@@ -69,6 +71,10 @@ struct ChildrenCounts {
     int total() const;
 };
 ChildrenCounts children(Database& db);
+
+// Every statement the figures of a year read, with its parameters, in the order cash(), fees() and
+// children() run them (the benchmark runs the same on the bare engine).
+QList<std::pair<QString, QVariantMap>> statements(int year);
 
 // "2岁" for band 2 (24 to 35 months); "不详" for the unknown band.
 QString bandLabel(int band);
