@@ -84,12 +84,30 @@ Unit unitFor(double largest) {
     return {};
 }
 
-QValueAxis* valueAxis(double low, double high, const QString& title, const QString& format) {
+// An axis from low to high (0 among them) in five to eight round steps (1, 2, 2.5 or 5 times a
+// power of ten), its numbers with the decimals the step needs.
+QValueAxis* valueAxis(double low, double high, const QString& title) {
+    low = std::min(low, 0.0);
+    high = std::max(high, 0.0);
+    if (high - low < 1e-9) high = low + 1;
+    const double raw = (high - low) / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    double step = 10 * power;
+    for (double f : {1.0, 2.0, 2.5, 5.0})
+        if (raw <= f * power * (1 + 1e-9)) {
+            step = f * power;
+            break;
+        }
+    const double from = std::floor(low / step + 1e-9) * step;
+    const double to = std::ceil(high / step - 1e-9) * step;
+    int decimals = 0;
+    while (decimals < 3 &&
+           std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
+        ++decimals;
     auto* axis = new QValueAxis;
-    if (high <= low) high = low + 1;
-    axis->setRange(low, high);
-    axis->applyNiceNumbers();
-    axis->setLabelFormat(format);
+    axis->setRange(from, to);
+    axis->setTickCount(int(std::lround((to - from) / step)) + 1);
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
     axis->setTitleText(title);
     return axis;
 }
@@ -103,6 +121,8 @@ std::unique_ptr<QChart> newChart(const QString& title) {
     chart->setTitleFont(f);
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->setBackgroundRoundness(0);
+    // Plain on paper: no shadow around the chart.
+    chart->setDropShadowEnabled(false);
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setAlignment(Qt::AlignBottom);
     return chart;
@@ -146,11 +166,23 @@ std::unique_ptr<QChart> withFonts(std::unique_ptr<QChart> chart) {
     return chart;
 }
 
-QBarCategoryAxis* categoryAxis(const QStringList& categories, bool slantWhenMany = false) {
+// The labels are rich text: a name is shown as typed. Names too many to stand side by side (the
+// classes) are written top to bottom, a character a line, as Chinese is.
+QBarCategoryAxis* categoryAxis(const QStringList& categories, bool uprightWhenMany = false) {
     auto* axis = new QBarCategoryAxis;
-    axis->append(categories);
-    // Many classes' names would run into each other.
-    if (slantWhenMany && categories.size() > 8) axis->setLabelsAngle(-45);
+    const bool upright = uprightWhenMany && categories.size() > 6;
+    QStringList labels;
+    for (const QString& name : categories) {
+        if (!upright) {
+            labels << name.toHtmlEscaped();
+            continue;
+        }
+        QStringList chars;
+        for (const QChar c : name)
+            chars << QString(c).toHtmlEscaped();
+        labels << chars.join(QStringLiteral("<br>"));
+    }
+    axis->append(labels);
     return axis;
 }
 
@@ -290,13 +322,11 @@ std::unique_ptr<QChart> cashChart(const CashYear& c, const QDate& today) {
     bars->attachAxis(x);
     balance->attachAxis(x);
     QValueAxis* y =
-        valueAxis(0, flows / flowUnit.divisor, QStringLiteral("收入、支出（%1）").arg(flowUnit.name),
-                  flowUnit.divisor > 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+        valueAxis(0, flows / flowUnit.divisor, QStringLiteral("收入、支出（%1）").arg(flowUnit.name));
     chart->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(y);
     QValueAxis* yb = valueAxis(low / balanceUnit.divisor, high / balanceUnit.divisor,
-                               QStringLiteral("月末余额（%1）").arg(balanceUnit.name),
-                               balanceUnit.divisor > 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+                               QStringLiteral("月末余额（%1）").arg(balanceUnit.name));
     yb->setLinePenColor(kBalance);
     yb->setLabelsColor(kBalance);
     chart->addAxis(yb, Qt::AlignRight);
@@ -354,8 +384,7 @@ std::unique_ptr<QChart> feeChart(const FeeYear& f, const QDate& today) {
     stack->attachAxis(x);
     rate->attachAxis(x);
     QValueAxis* y =
-        valueAxis(low / unit.divisor, high / unit.divisor, QStringLiteral("金额（%1）").arg(unit.name),
-                  unit.divisor > 1 ? QStringLiteral("%.1f") : QStringLiteral("%.0f"));
+        valueAxis(low / unit.divisor, high / unit.divisor, QStringLiteral("金额（%1）").arg(unit.name));
     chart->addAxis(y, Qt::AlignLeft);
     stack->attachAxis(y);
     auto* yr = new QValueAxis;
@@ -379,7 +408,7 @@ namespace {
 
 std::unique_ptr<QChart> countChart(const QString& title, const QString& axisTitle,
                                    const QStringList& categories, const QList<int>& counts,
-                                   const QColor& colour) {
+                                   const QColor& colour, bool names) {
     auto chart = newChart(title);
     QStringList texts;
     int most = 0;
@@ -397,7 +426,7 @@ std::unique_ptr<QChart> countChart(const QString& title, const QString& axisTitl
     bars->setLabelsFormat(QStringLiteral("@value"));
     set->setLabelColor(Qt::black);
     chart->addSeries(bars);
-    QBarCategoryAxis* x = categoryAxis(categories, true);
+    QBarCategoryAxis* x = categoryAxis(categories, names);
     x->setTitleText(axisTitle);
     chart->addAxis(x, Qt::AlignBottom);
     bars->attachAxis(x);
@@ -427,7 +456,7 @@ std::unique_ptr<QChart> classChart(const ChildrenCounts& c) {
         names << className(c.classes.at(k));
         counts << c.classTotal(k);
     }
-    return countChart(QStringLiteral("各班人数"), QStringLiteral("班级"), names, counts, kBalance);
+    return countChart(QStringLiteral("各班人数"), QStringLiteral("班级"), names, counts, kBalance, true);
 }
 
 std::unique_ptr<QChart> ageChart(const ChildrenCounts& c) {
@@ -438,7 +467,7 @@ std::unique_ptr<QChart> ageChart(const ChildrenCounts& c) {
         counts << c.bandTotal(b);
     }
     return countChart(QStringLiteral("月龄分布"), QStringLiteral("月龄（每 12 个月一段）"), bands, counts,
-                      QColor(242, 142, 43));
+                      QColor(242, 142, 43), false);
 }
 
 QImage render(const QList<QChart*>& charts, const QList<double>& shares, const QSizeF& sizeMm, double dpi) {

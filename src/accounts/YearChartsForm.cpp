@@ -75,6 +75,8 @@ TsztjtForm::TsztjtForm(AppContext& ctx, QWidget* parent)
         QWidget::setTabOrder(PageControl1, t.grid);
 
     connect(SpinEdit1, &QSpinBox::valueChanged, this, [this] { read(); });
+    // A page that was hidden while the window changed its size.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int page) { fitColumns(Page(page)); });
     resize(1100, 720);
 }
 
@@ -197,9 +199,37 @@ void TsztjtForm::display(Page page, const yearcharts::Sheet& sheet,
         // The grid's indicator column, as on every list: no line numbers.
         t.model->setVerticalHeaderItem(t.model->rowCount() - 1, new QStandardItem(QString()));
     }
-    t.grid->horizontalHeader()->setMinimumSectionSize(56);
-    t.grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    t.grid->horizontalHeader()->setStretchLastSection(false);
+    fitColumns(page);
+}
+
+void TsztjtForm::fitColumns(Page page) {
+    QTableView* grid = tabs_.value(page).grid;
+    if (!grid) return;
+    QHeaderView* h = grid->horizontalHeader();
+    h->setMinimumSectionSize(56);
+    grid->resizeColumnsToContents();
+    const int n = h->count();
+    int total = 0;
+    for (int c = 0; c < n; ++c)
+        total += h->sectionSize(c);
+    // Room kept for a vertical scroll bar, which comes when the page is made smaller.
+    const int room = grid->viewport()->width() - grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2;
+    if (n == 0 || total >= room) return;
+    const int more = (room - total) / n;
+    for (int c = 0; c < n; ++c)
+        h->resizeSection(c, h->sectionSize(c) + more);
+}
+
+void TsztjtForm::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    for (int p = 0; p < tabs_.size(); ++p)
+        fitColumns(Page(p));
+}
+
+void TsztjtForm::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    for (int p = 0; p < tabs_.size(); ++p)
+        fitColumns(Page(p));
 }
 
 QWidget* TsztjtForm::chartArea(Page page) const {

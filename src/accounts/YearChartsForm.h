@@ -44,6 +44,10 @@ public:
     QSpinBox* SpinEdit1;
     QTabWidget* PageControl1;
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
     struct Tab {
         QWidget* area = nullptr;
@@ -55,6 +59,8 @@ private:
     void addTab(Page page, const QString& caption, int charts);
     void display(Page page, const yearcharts::Sheet& sheet, std::vector<std::unique_ptr<QChart>> charts);
     yearcharts::Sheet sheet(Page page) const;
+    // The figures' columns as wide as their texts, and together at least as wide as the grid.
+    void fitColumns(Page page);
 
     AppContext& ctx_;
     QList<Tab> tabs_;
