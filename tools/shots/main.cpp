@@ -5,6 +5,7 @@
 // (scripts/screenshots.sh).
 #include "Shots.h"
 
+#include "accounts/YearChartsForm.h"
 #include "app/LoginForm.h"
 #include "app/MainForm.h"
 #include "app/Startup.h"
@@ -23,6 +24,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -159,6 +162,29 @@ int main(int argc, char** argv) {
     walk.waitFor("journal", "TszrjzForm");
     walk.shoot("journal", "TszrjzForm", "journal.png");
     walk.close("journal", "TszrjzForm");
+
+    // The year at a glance, shown for last year (a whole one): each of its three charts, and the
+    // fees chart's printed page.
+    walk.act("charts", command("收支统计图"));
+    walk.waitFor("charts", "TsztjtForm");
+    const auto chartPage = [today](int page) {
+        return [today, page] {
+            if (auto* w = qobject_cast<TsztjtForm*>(ShotWalk::window("TsztjtForm"))) {
+                if (w->SpinEdit1->value() != today.year() - 1) w->SpinEdit1->setValue(today.year() - 1);
+                w->PageControl1->setCurrentIndex(page);
+            }
+        };
+    };
+    const QStringList chartFiles = {"charts-cash.png", "charts-fees.png", "charts-children.png"};
+    for (int page = 0; page < chartFiles.size(); ++page) {
+        walk.act("charts", chartPage(page));
+        walk.waitFor("charts", "TsztjtForm");
+        walk.shoot("charts", "TsztjtForm", chartFiles.at(page));
+    }
+    walk.act("charts", chartPage(TsztjtForm::Fees));
+    open("charts/report", click("TsztjtForm", "SpeedButton1"), "TKeltPreview", "charts-report.png");
+    walk.close("charts/report", "TKeltPreview");
+    walk.close("charts", "TsztjtForm");
 
     // Attendance: the morning window on the class with the most children, two more of them away
     // today, saved; the month sheet of last month and its printed page; the month's meal-fee refund.
