@@ -340,11 +340,16 @@ std::unique_ptr<QChart> feeChart(const FeeYear& f, const QDate& today) {
     const QList<BookItem>& items = bookitems::feeItems();
     double high = 0, low = 0;
     for (const yearfigures::FeeMonth& m : f.months) {
-        Money paid;
+        // A stack goes up by its positive parts and down by its negative ones (the refund).
+        Money up, down = -m.refund;
         for (const Money& item : m.items)
-            if (item.cents() > 0) paid += item;
-        high = std::max(high, yuan(paid));
-        low = std::min(low, -yuan(m.refund));
+            (item.cents() > 0 ? up : down) += item;
+        if (m.refund.cents() < 0) {
+            up -= m.refund;
+            down += m.refund;
+        }
+        high = std::max(high, yuan(up));
+        low = std::min(low, yuan(down));
     }
     const Unit unit = unitFor(std::max(high, -low));
     auto* stack = new QStackedBarSeries;
