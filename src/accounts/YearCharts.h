@@ -1,7 +1,6 @@
 #pragma once
 
-#include "data/YearFigures.h"
-#include "printing/Report.h"
+#include "accounts/YearSheets.h"
 
 #include <QDate>
 #include <QImage>
@@ -12,23 +11,9 @@
 
 class QChart;
 
-// The year at a glance: the charts of the figures of yearfigures and the tables of their figures,
-// the same for the window, the printed page and the picture file.
+// The year at a glance: the charts of the figures of yearfigures, the same for the window, the
+// printed page and the picture file (their tables are in YearSheets).
 namespace yearcharts {
-
-// A chart's figures as a table: its title and label (the period and the totals), and the texts of
-// its lines, one per column.
-struct Sheet {
-    QString title;
-    QString label;
-    QList<ReportColumn> columns;
-    QList<QStringList> rows;
-};
-
-// today: months that begin after it show no balance and no collection rate yet.
-Sheet cashSheet(const yearfigures::CashYear& c, const QDate& today);
-Sheet feeSheet(const yearfigures::FeeYear& f, const QDate& today);
-Sheet childrenSheet(const yearfigures::ChildrenCounts& c, const QDate& today);
 
 // The income and expense of each month as bars and the balance at each month's end as a line.
 std::unique_ptr<QChart> cashChart(const yearfigures::CashYear& c, const QDate& today);
@@ -44,9 +29,5 @@ std::unique_ptr<QChart> ageChart(const yearfigures::ChildrenCounts& c);
 // size on paper.
 QImage render(const QList<QChart*>& charts, const QList<double>& shares, const QSizeF& sizeMm,
               double dpi = 300);
-
-// The printed page of a chart: its title, label and print time, the picture made for the paper
-// by picture(), and the figures below it on A4 landscape.
-Report report(const Sheet& sheet, const QDate& today, std::function<QImage(const QSizeF&)> picture);
 
 } // namespace yearcharts
