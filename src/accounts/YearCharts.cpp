@@ -122,6 +122,18 @@ QBarSet* barSet(const QString& label, const QColor& colour, const QStringList& c
     return set;
 }
 
+// A line over the bars, its points marked.
+QLineSeries* lineSeries(const QString& name, const QColor& colour, Qt::PenStyle style) {
+    auto* line = new QLineSeries;
+    line->setName(name);
+    QPen pen(colour);
+    pen.setWidthF(2.5);
+    pen.setStyle(style);
+    line->setPen(pen);
+    line->setPointsVisible(true);
+    return line;
+}
+
 // The type of the printed pages for every text of a chart, whatever the desktop's own type: a
 // Chinese text in a fallback type is measured wrongly and cut short (an axis title shows "…").
 QFont chartFont(QFont f) {
@@ -196,12 +208,7 @@ std::unique_ptr<QChart> cashChart(const CashYear& c, const QDate& today) {
     bars->append(expense);
     chart->addSeries(bars);
 
-    auto* balance = new QLineSeries;
-    balance->setName(QStringLiteral("月末余额"));
-    QPen pen(kBalance);
-    pen.setWidthF(2.5);
-    balance->setPen(pen);
-    balance->setPointsVisible(true);
+    QLineSeries* balance = lineSeries(QStringLiteral("月末余额"), kBalance, Qt::SolidLine);
     for (int m : shown)
         balance->append(m, yuan(c.balance(m)) / balanceUnit.divisor);
     chart->addSeries(balance);
@@ -261,13 +268,7 @@ std::unique_ptr<QChart> feeChart(const FeeYear& f, const QDate& today) {
     stack->append(refund);
     chart->addSeries(stack);
 
-    auto* rate = new QLineSeries;
-    rate->setName(QStringLiteral("收费率（%）"));
-    QPen pen(kRate);
-    pen.setWidthF(2.5);
-    pen.setStyle(Qt::DashLine);
-    rate->setPen(pen);
-    rate->setPointsVisible(true);
+    QLineSeries* rate = lineSeries(QStringLiteral("收费率（%）"), kRate, Qt::DashLine);
     if (f.due > 0)
         for (int m = 0; m < 12; ++m)
             if (begun(f.year, m, today)) rate->append(m, 100.0 * f.paying.at(m) / f.due);
