@@ -14,6 +14,7 @@
 #include "data/KeyChange.h"
 #include "data/PasswordReset.h"
 #include "data/Schema.h"
+#include "data/Source.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -85,6 +86,12 @@ std::optional<QString> readTwice(const QString& prompt, const QString& again, co
 
 int changeKey(const AppPaths& paths) {
     Settings settings(paths.settingsFile());
+    // A server's data has no key of the program's; its passwords are the server's administrator's.
+    if (datasource::fromSettings(paths, settings).onServer()) {
+        say(stderr, QStringLiteral("这台电脑的数据在数据库服务器上（设置 Server=），没有数据文件的密码可改；"
+                                   "服务器的密码请由服务器的管理员更改。"));
+        return 1;
+    }
     const std::optional<QString> key =
         readTwice(QStringLiteral("新的数据库密码："), QStringLiteral("再输入一次："),
                   QStringLiteral("两次输入的密码不同，密码没有更改。"));

@@ -201,6 +201,19 @@ private slots:
         QCOMPARE(r.rc, 0);
         QVERIFY(password::verify("piped-1", storedPassword(data, "超级用户")));
     }
+
+    // On a server there is no file key to change: refused before anything is asked.
+    void noKeyChangeOnAServer() {
+        QTemporaryDir dir;
+        QFile ini(dir.path() + "/tazuvell.INI");
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[tazuvell]\nServer=host=/nowhere dbname=kg\n");
+        ini.close();
+        const Run r = run(built("tazuvell-newdb"), {"--appdir", dir.path(), "--change-key"}, "k1\nk1\n");
+        QCOMPARE(r.rc, 1);
+        QVERIFY2(r.err.contains("数据库服务器"), qPrintable(r.err));
+        QVERIFY(!r.out.contains("密码："));
+    }
 };
 
 TAZUVE_TEST(CommandsTest)
