@@ -88,6 +88,14 @@ bool TyesfsForm::prepareAdd() {
     return true;
 }
 
+bool TyesfsForm::prepareFor(const QString& className, const QString& number, const QString& name,
+                            const QString& standard) {
+    if (!prepareAdd()) return false;
+    choose(className, number, name);
+    if (const int i = ComboBox1->findText(standard); i >= 0) ComboBox1->setCurrentIndex(i);
+    return true;
+}
+
 Booking TyesfsForm::values() const {
     Booking b;
     b.date = DateEdit1->date();

@@ -22,6 +22,9 @@ public:
     // "幼儿收费", amounts 0.00, today), no child and no standard chosen. False when the classes,
     // children or standards could not be read (message shown).
     bool prepareAdd() override;
+    // The same, with a child chosen (its class, number and name) and its fee standard picked.
+    bool prepareFor(const QString& className, const QString& number, const QString& name,
+                    const QString& standard);
 
     // The booking the boxes describe (the chosen child's class).
     Booking values() const;

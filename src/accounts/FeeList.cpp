@@ -5,6 +5,7 @@
 #include "accounts/Fees.h"
 #include "accounts/MealRefundForm.h"
 #include "accounts/Receipt.h"
+#include "accounts/UnpaidList.h"
 #include "core/Dates.h"
 #include "data/BookItems.h"
 #include "ui/DatasetModel.h"
@@ -34,6 +35,8 @@ TyesfForm::TyesfForm(AppContext& ctx, TyesfsForm& entry, QWidget* parent)
     addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
     addToolButton(QStringLiteral("SpeedButton7"), QStringLiteral("伙食费退费"), QStyle::SP_ArrowBack,
                   [this] { SpeedButton7Click(); });
+    addToolButton(QStringLiteral("SpeedButton8"), QStringLiteral("欠费名单"), QStyle::SP_MessageBoxWarning,
+                  [this] { SpeedButton8Click(); });
     addToolSeparator();
     addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
 
@@ -66,6 +69,10 @@ void TyesfForm::SpeedButton7Click() {
     const QString className = ComboBox1->currentIndex() > 0 ? ComboBox1->currentText() : QString();
     if (refund_->prepare(className, dates::firstOfMonth(ctx_.today()).addMonths(-1)))
         ctx_.modal.exec(*refund_);
+}
+
+void TyesfForm::SpeedButton8Click() {
+    if (unpaid_ && unpaid_->prepare()) ctx_.modal.exec(*unpaid_);
 }
 
 void TyesfForm::SpeedButton3Click() {

@@ -7,6 +7,7 @@ class QLineEdit;
 class QPushButton;
 class TyesfsForm;
 class ThsftfForm;
+class TqfmdForm;
 
 // The fee and refund bookings of a period ("幼儿收退费"), narrowed to a class and a child's name:
 // new fees through the fee desk, delete, a receipt printed again, the summary, export.
@@ -27,6 +28,9 @@ public:
     // "伙食费退费": the month before today's, for the class chosen in the bar (else the first).
     void SpeedButton7Click();
     void setRefundWindow(ThsftfForm* w) { refund_ = w; }
+    // "欠费名单": who has paid nothing this month.
+    void SpeedButton8Click();
+    void setUnpaidWindow(TqfmdForm* w) { unpaid_ = w; }
     void BitBtn1Click() { query(); }
 
     QComboBox* ComboBox1;
@@ -35,4 +39,5 @@ public:
 
 private:
     ThsftfForm* refund_ = nullptr;
+    TqfmdForm* unpaid_ = nullptr;
 };

@@ -141,7 +141,8 @@ FeeWindows& InstalledModules::fees() {
         // The fee desk's "收费标准设置": the fee standards of the basic registers.
         QObject::connect(f.yesfs.get(), &TyesfsForm::standardsWanted, f.yesfs.get(),
                          [this] { registers().jbsz->ShowKind(2); });
-        for (QWidget* w : std::initializer_list<QWidget*>{f.yesf.get(), f.yesfs.get(), f.hsftf.get()})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{f.yesf.get(), f.yesfs.get(), f.hsftf.get(), f.qfmd.get()})
             shell_.addWindow(w);
     }
     return *fees_;

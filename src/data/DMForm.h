@@ -62,6 +62,8 @@ public:
     Dataset ADOQ_findgzqx;
     // The attendance month sheet of a class: its statement is made for the month shown.
     Dataset ADODS_kqyb;
+    // Who has not paid in a month: its statement is made for the class chosen.
+    Dataset ADODS_qfmd;
 
     QList<Dataset*> datasets() const { return all_; }
     Dataset* dataset(const QString& name) const;

@@ -43,6 +43,12 @@ void DeskWindow::pick(const QString& group, const QString& name) {
     picked(m);
 }
 
+void DeskWindow::choose(const QString& group, const QString& number, const QString& name) {
+    Edit2->setText(name);
+    group_ = group;
+    Edit1->setText(number);
+}
+
 QLabel* DeskWindow::addAmounts(QGridLayout* grid, int row, AmountBoxes* amounts,
                                const QString& takenOffCaption, const QString& totalCaption) {
     const QList<BookItem>& items = amounts->items();

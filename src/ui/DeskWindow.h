@@ -34,6 +34,9 @@ protected:
     // The opening: the tree read again, nobody picked, number and name empty, a new booking.
     // False on an engine refusal (shown).
     bool prepareDesk();
+    // A person chosen from elsewhere (the unpaid list) as if picked in the tree, with the number
+    // as given.
+    void choose(const QString& group, const QString& number, const QString& name);
     // What a window adds to a pick (a child's birth date); number and name are filled already.
     virtual void picked(const picklists::Member& member) { Q_UNUSED(member); }
 

@@ -111,6 +111,7 @@ QStringList namesFor(const QString& caption) {
         {QStringLiteral("重打单据"), {QStringLiteral("document-print")}},
         {QStringLiteral("打印汇总"), {QStringLiteral("document-print-preview")}},
         {QStringLiteral("伙食费退费"), {QStringLiteral("edit-undo")}},
+        {QStringLiteral("欠费名单"), {QStringLiteral("dialog-warning")}},
         {QStringLiteral("导出"), {QStringLiteral("document-export"), QStringLiteral("document-save-as")}},
         {QStringLiteral("导出图片"), {QStringLiteral("image-x-generic")}},
         {QStringLiteral("退出"), {QStringLiteral("window-close")}},
