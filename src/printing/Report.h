@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Money.h"
 #include "printing/PageStore.h"
 
 #include <QImage>
@@ -18,6 +19,9 @@ struct ReportColumn {
     double widthMm = 25; // the column's share of the table (see Report)
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     Format format = Format::Auto;
+    // A running total in place of the field's own value: the report's runningFrom plus the field
+    // (a money column) over this line and every line before it, in the lines' order.
+    bool running = false;
 };
 
 // Bands: the title once on the first page (with leftHeader/rightHeader below it), the column
@@ -33,7 +37,7 @@ struct ReportColumn {
 // sum to (or its texts need) within the printable width, centred. When the figures alone are wider
 // than the page, the report's type (cellPt) shrinks in half points, down to 6 pt. The sum has a
 // cell as wide as its figure, its right edge on its column's, the caption beside it.
-// Item roles: "title", "leftHeader", "rightHeader", "header", "detail", "summary", "page".
+// Item roles: "title", "leftHeader", "rightHeader", "header", "detail", "summary", "note", "page".
 struct Report {
     enum class Paper { A4Portrait, A4Landscape };
     Paper paper = Paper::A4Portrait;
@@ -43,6 +47,9 @@ struct Report {
     QList<ReportColumn> columns;
     QString summaryCaption; // summary band shown when sumField is set
     QString sumField;       // a money column: its exact sum is printed (0.00 for no rows)
+    QStringList moreSums;   // further money columns after sumField's, each summed under its column
+    Money runningFrom;      // where the running columns start (a balance brought forward)
+    QString note;           // a line under the summary band (a balance carried forward)
     double rowHeightMm = 7;
     double cellPt =
         10; // type of the column header, the lines and the summary (a report of many columns sets it smaller)

@@ -8,6 +8,7 @@
 #include "data/ValueText.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -88,6 +89,7 @@ public:
     }
 
     Money sum;
+    QHash<QString, Money> moreSums;      // by field
     QList<printing::TextExtent> extents; // per column: its caption (bold) and every value
 
 private:
@@ -107,21 +109,38 @@ Snapshot snapshotOf(const Report& r, const Dataset& ds) {
     for (const ReportColumn& c : r.columns)
         fields << ds.fieldIndex(c.field);
     const int n = ds.isOpen() ? ds.recordCount() : 0;
+    QList<Money> running(columns, r.runningFrom);
     QStringList texts;
     for (int row = 0; row < n; ++row) {
         texts.clear();
-        for (int c = 0; c < columns; ++c)
-            texts << (fields.at(c) < 0 ? QString()
-                                       : reportText(ds.value(row, fields.at(c)), r.columns.at(c).format));
+        for (int c = 0; c < columns; ++c) {
+            if (fields.at(c) < 0) {
+                texts << QString();
+            } else if (r.columns.at(c).running) {
+                if (const auto m = moneyOf(ds.value(row, fields.at(c)))) {
+                    const std::optional<Money> next = running.at(c).plus(*m);
+                    if (!next) throw DbError(sumOutOfRange());
+                    running[c] = *next;
+                }
+                texts << running.at(c).toString();
+            } else {
+                texts << reportText(ds.value(row, fields.at(c)), r.columns.at(c).format);
+            }
+        }
         s.addRow(texts);
     }
-    const int sumIndex = r.sumField.isEmpty() ? -1 : ds.fieldIndex(r.sumField);
-    std::optional<Money> sum = Money();
-    for (int row = 0; row < n && sumIndex >= 0 && sum; ++row)
-        if (const auto m = moneyOf(ds.value(row, sumIndex))) sum = sum->plus(*m);
     // A sum that would wrap is refused rather than printed wrong.
-    if (!sum) throw DbError(sumOutOfRange());
-    s.sum = *sum;
+    auto columnSum = [&](const QString& field) {
+        std::optional<Money> sum = Money();
+        const int index = field.isEmpty() ? -1 : ds.fieldIndex(field);
+        for (int row = 0; row < n && index >= 0 && sum; ++row)
+            if (const auto m = moneyOf(ds.value(row, index))) sum = sum->plus(*m);
+        if (!sum) throw DbError(sumOutOfRange());
+        return *sum;
+    };
+    s.sum = columnSum(r.sumField);
+    for (const QString& field : r.moreSums)
+        s.moreSums.insert(field, columnSum(field));
     measure(r, s);
     return s;
 }
@@ -141,6 +160,14 @@ void measure(const Report& r, Snapshot& s) {
         }
         s.extents << e;
     }
+}
+
+// The column the sum stands under: the first that shows the summed field (not a running total of
+// it); -1 for none.
+int sumColumn(const Report& r) {
+    for (int c = 0; c < r.columns.size() && !r.sumField.isEmpty(); ++c)
+        if (r.columns.at(c).field == r.sumField && !r.columns.at(c).running) return c;
+    return -1;
 }
 
 constexpr double kMinReportPt = 6; // the report's type shrinks no further to keep figures whole
@@ -199,9 +226,7 @@ Fit fitColumns(const Report& r, const Snapshot& snap, double printable) {
         designed << qMax(0.0, c.widthMm);
         designedSum += designed.last();
     }
-    int sumCol = -1;
-    for (int c = 0; c < n; ++c)
-        if (!r.sumField.isEmpty() && r.columns.at(c).field == r.sumField) sumCol = c;
+    const int sumCol = sumColumn(r);
     const QString sum = snap.sum.toString();
     const double pad = 2 * kPadX + kSlack;
 
@@ -215,6 +240,12 @@ Fit fitColumns(const Report& r, const Snapshot& snap, double printable) {
         for (int c = 0; c < n; ++c) {
             lo[c] = snap.extents.at(c).unbroken * scale + pad;
             hi[c] = qMax(lo.at(c), snap.extents.at(c).whole * scale + pad);
+            // A further sum whole in its column.
+            if (const auto more = snap.moreSums.constFind(r.columns.at(c).field);
+                c > sumCol && sumCol >= 0 && more != snap.moreSums.constEnd()) {
+                lo[c] = qMax(lo.at(c), printing::textWidthMm(more->toString(), pt, true) + pad);
+                hi[c] = qMax(hi.at(c), lo.at(c));
+            }
         }
         // The summary's caption and sum whole beside each other, over the columns up to the sum's.
         if (!r.sumField.isEmpty() && n > 0) {
@@ -401,7 +432,9 @@ private:
                 return PageStart{row, *next};
             }
         }
-        if (!r_.sumField.isEmpty()) {
+        // A page after the rows: {rows, 0} starts with the summary, {rows, 1} holds the note alone.
+        const bool summaryDone = start.row >= rows && start.line == 1;
+        if (!r_.sumField.isEmpty() && !summaryDone) {
             // The summary goes to the next page when this one is full.
             const bool ownPage = index > 0 && start.row >= rows;
             if (!ownPage && run.y + r_.rowHeightMm > bodyBottom_ + 0.01) {
@@ -410,8 +443,32 @@ private:
             }
             summary(run);
         }
+        if (!r_.note.isEmpty()) {
+            const bool ownPage = index > 0 && start.row >= rows && (summaryDone || r_.sumField.isEmpty());
+            if (!ownPage && run.y + 1 + noteHeight(noteLines()) > bodyBottom_ + 0.01) {
+                if (out) numberPage(run, index);
+                return PageStart{rows, 1};
+            }
+            note(run);
+        }
         if (out) numberPage(run, index);
         return std::nullopt;
+    }
+
+    QStringList noteLines() const {
+        return printing::breakLines(r_.note, kLabelPt, false, false, tableWidth_);
+    }
+    static double noteHeight(const QStringList& lines) {
+        return qMax(kLabelHeight, lines.size() * printing::linePitchMm(kLabelPt));
+    }
+
+    // The note under the summary, as wide as the table.
+    void note(Run& run) const {
+        const QStringList lines = noteLines();
+        const double h = noteHeight(lines);
+        text(run, QRectF(left_, run.y + 1, tableWidth_, h), r_.note, lines, kLabelPt, false,
+             Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("note"));
+        run.y += 1 + h;
     }
 
     // leftHeader and rightHeader on one line, aligned with the table's edges when it is wide
@@ -505,9 +562,7 @@ private:
     void summary(Run& run) const {
         const QString role = QStringLiteral("summary");
         const double h = r_.rowHeightMm;
-        int col = -1;
-        for (int c = 0; c < r_.columns.size(); ++c)
-            if (r_.columns.at(c).field == r_.sumField) col = c;
+        const int col = sumColumn(r_);
 
         auto span = [&](int from, int to) { // columns [from, to)
             double x = left_;
@@ -529,7 +584,17 @@ private:
             cell(run, QRectF(left_, run.y, left - left_, h), r_.summaryCaption, {r_.summaryCaption}, true,
                  Qt::AlignCenter, role);
             cell(run, sumCell, sum, {sum}, true, right, role, -1, col);
-            if (col + 1 < count) box(run, span(col + 1, count), role);
+            // The further sums each under its column; the columns between them stay empty.
+            int from = col + 1;
+            for (int c = col + 1; c < count; ++c) {
+                const auto more = snap_->moreSums.constFind(r_.columns.at(c).field);
+                if (more == snap_->moreSums.constEnd()) continue;
+                if (from < c) box(run, span(from, c), role);
+                const QString t = more->toString();
+                cell(run, span(c, c + 1), t, {t}, true, right, role, -1, c);
+                from = c + 1;
+            }
+            if (from < count) box(run, span(from, count), role);
         } else {
             // The sum is the first column or not shown in the table: caption and sum share one line.
             const QRectF whole = count > 0 ? span(0, count) : QRectF(left_, run.y, 60, h);

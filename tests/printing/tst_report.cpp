@@ -170,6 +170,59 @@ private slots:
         }
     }
 
+    // A running column adds its field up from the balance brought forward, line by line; further
+    // sums stand under their own columns in the summary band; the note follows it, on the page
+    // that has room for it.
+    void runningColumnFurtherSumsAndANote() {
+        TestApp t;
+        fillBook(t, 4); // 1.05, 2.05, 3.05, 4.05
+        Dataset ds(t.dm.mainADOC, "book", "select *,[金额] as [又一列] from [其它收支] order by [编号]");
+        ds.open();
+        Report r = bookReport(); // 日期, 收支项目, 类型, 金额, 备注
+        ReportColumn balance = r.columns.at(3);
+        balance.caption = QStringLiteral("余额");
+        balance.running = true;
+        r.columns.append(balance);
+        ReportColumn again = r.columns.at(3);
+        again.caption = again.field = QStringLiteral("又一列");
+        r.columns.append(again);
+        r.runningFrom = Money::fromCents(-100);
+        r.moreSums = {QStringLiteral("又一列")};
+        r.note = QStringLiteral("期末余额：9.20");
+        const PageStore s = layoutReport(r, ds);
+        QList<QStringList> lines;
+        for (const QStringList& row : s.pages.first().detailRows())
+            lines << QStringList{row.at(3), row.at(5), row.at(6)};
+        QCOMPARE(lines, (QList<QStringList>{{"1.05", "0.05", "1.05"},
+                                            {"2.05", "2.10", "2.05"},
+                                            {"3.05", "5.15", "3.05"},
+                                            {"4.05", "9.20", "4.05"}}));
+        QStringList sums;
+        for (const PageItem& i : s.pages.last().items)
+            if (i.role == QStringLiteral("summary") && i.kind == PageItem::Kind::Text)
+                sums << QStringLiteral("%1:%2").arg(i.column).arg(i.text);
+        QCOMPARE(sums, (QStringList{"-1:合计", "3:10.20", "6:10.20"}));
+        QCOMPARE(s.pages.last().texts("note"), QStringList{"期末余额：9.20"});
+
+        // A note that finds no room under the summary goes to the next page.
+        TestApp full;
+        fillBook(full, 120);
+        Dataset many(full.dm.mainADOC, "book", "select * from [其它收支] order by [编号]");
+        many.open();
+        Report fit = bookReport();
+        fit.note = QStringLiteral("期末余额");
+        const int perPage = int(layoutReport(fit, many).pages.first().detailRows().size());
+        for (int n = perPage - 2; n <= perPage + 1; ++n) {
+            many.setFilter(Filter().add("编号", Condition::Op::Le, n));
+            many.setFiltered(true);
+            const PageStore p = layoutReport(fit, many);
+            const Page& last = p.pages.last();
+            QCOMPARE(last.texts("note"), QStringList{"期末余额"});
+            for (const PageItem& i : last.items)
+                if (i.role == QStringLiteral("note")) QVERIFY(i.rect.bottom() <= 297 - 15 - 6 + 0.01);
+        }
+    }
+
     void onlyVisibleRowsInTheirOrder() {
         TestApp t;
         fillBook(t, 10);
