@@ -45,6 +45,35 @@ QStringList rebuildStatements() {
     };
 }
 
+Position position(DMForm& dm, const QDate& from) {
+    if (!from.isValid()) throw DbError(QStringLiteral("统计日期不是有效的日期。"));
+    Database& db = dm.mainADOC;
+    const QVariantMap before{{QStringLiteral("rq1"), from}};
+    auto sum = [&](const QString& sql, const QVariantMap& params = {}) {
+        const QueryResult r = db.select(sql, params);
+        return r.rows.isEmpty() ? Money() : r.rows[0].value(0).value<Money>();
+    };
+    const QString earlier = QStringLiteral(" where [日期]<:rq1");
+    // Each book signed as the journal signs it.
+    Position p;
+    p.opening =
+        sum(QStringLiteral("select sum([合计金额]) from [幼儿收退费]") + earlier, before) -
+        sum(QStringLiteral("select sum([合计金额]) from [教工工资]") + earlier, before) +
+        sum(QStringLiteral("select sum(case when [借贷类型]='借入' or [借贷类型]='收回' then [金额] else "
+                           "-[金额] end) from [借贷登记]") +
+                earlier,
+            before) -
+        sum(QStringLiteral("select sum([支付金额]) from [支付佣金]") + earlier, before) +
+        sum(QStringLiteral(
+                "select sum(case when [类型]='收入' then [金额] else -[金额] end) from [其它收支]") +
+                earlier,
+            before);
+    p.income = sum(QStringLiteral("select sum([金额]) from [收支日记帐] where [金额]>0"));
+    p.expense = -sum(QStringLiteral("select sum([金额]) from [收支日记帐] where [金额]<0"));
+    p.closing = p.opening + p.income - p.expense;
+    return p;
+}
+
 void clear(DMForm& dm) {
     dm.ADODS_szrjz.close();
     dm.change(QStringLiteral("delete from [收支日记帐]"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Money.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,19 @@ void clear(DMForm& dm);
 // as it was. The five books' shared datasets are left unfiltered and closed, and ADODS_szrjz
 // closed. Returns the rows written. Throws DbError (an invalid date, an engine refusal).
 int rebuild(DMForm& dm, const QDate& from, const QDate& to);
+
+// The cash position of a period.
+struct Position {
+    Money opening; // every amount of the books dated before the period
+    Money income;  // what the period's journal received
+    Money expense; // what it paid out (a positive amount)
+    Money closing; // opening + income - expense
+};
+
+// The position of the period the journal was last rebuilt for, starting on from: the opening
+// balance read from the five books, the period's income and expense from the journal's rows.
+// Throws DbError.
+Position position(DMForm& dm, const QDate& from);
 
 // The statements of the rebuild, one per book in the order they are written; each takes the
 // period as :rq1 and :rq2. The benchmark runs the same text on the bare engine.

@@ -4,9 +4,12 @@
 #include "accounts/JournalReport.h"
 #include "ui/DatasetModel.h"
 #include "ui/DateEdit.h"
+#include "ui/EntryKit.h"
 #include "ui/FilterBar.h"
 #include "ui/Guard.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,6 +31,21 @@ TszrjzForm::TszrjzForm(AppContext& ctx, QWidget* parent) : ListWindow(ctx, ctx.d
     DateEdit2 = bar_->DateEdit2;
     connect(bar_, &FilterBar::queried, this, &TszrjzForm::BitBtn1Click);
 
+    // The cash position under the grid.
+    auto* balances = new QHBoxLayout;
+    balances->setContentsMargins(4, 2, 4, 2);
+    balances->setSpacing(28);
+    int n = 0;
+    for (QLabel** l : {&Label1, &Label2, &Label3, &Label4}) {
+        *l = new QLabel(this);
+        (*l)->setObjectName(QStringLiteral("Label%1").arg(++n));
+        (*l)->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        balances->addWidget(*l);
+    }
+    balances->addStretch(1);
+    body()->addLayout(balances);
+    showPosition();
+
     setUpColumns({}, {{QStringLiteral("日期"), 96},
                       {QStringLiteral("金额"), 100},
                       {QStringLiteral("相关教师"), 90},
@@ -42,19 +60,38 @@ bool TszrjzForm::prepare() {
     if (!openList()) return false;
     const QDate today = ctx_.today();
     bar_->setPeriod(today, today);
+    position_.reset();
+    showPosition();
     return true;
+}
+
+void TszrjzForm::showPosition() {
+    const QStringList texts = position_
+                                  ? journal::positionTexts(*position_)
+                                  : QStringList{QStringLiteral("期初余额："), QStringLiteral("本期收入："),
+                                                QStringLiteral("本期支出："), QStringLiteral("期末余额：")};
+    const QList<QLabel*> labels = {Label1, Label2, Label3, Label4};
+    for (int i = 0; i < labels.size(); ++i) {
+        labels[i]->setText(texts.at(i));
+        labels[i]->setAccessibleName(texts.at(i));
+    }
 }
 
 void TszrjzForm::BitBtn1Click() {
     // A box that is no date is refused before anything changes.
     if (!bar_->validate(ctx_.messages)) return;
-    guarded(ctx_.messages, [this] { journal::rebuild(ctx_.dm, bar_->from(), bar_->to()); });
+    guarded(ctx_.messages, [this] {
+        position_.reset();
+        journal::rebuild(ctx_.dm, bar_->from(), bar_->to());
+        position_ = journal::position(ctx_.dm, bar_->from());
+    });
     // The journal as it stands: the new period's rows, or after a failure the last rebuild's.
     openList();
+    showPosition();
 }
 
 void TszrjzForm::SpeedButton1Click() {
     const QString period =
         QStringLiteral("统计日期：") + DateEdit1->text() + QStringLiteral(" 至 ") + DateEdit2->text();
-    printReport(TszrjzreportForm::QuickRep1(period), TszrjzreportForm::caption());
+    printReport(TszrjzreportForm::QuickRep1(period, position_), TszrjzreportForm::caption());
 }

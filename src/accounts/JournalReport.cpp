@@ -1,6 +1,13 @@
 #include "accounts/JournalReport.h"
 
-Report TszrjzreportForm::QuickRep1(const QString& period) {
+QStringList journal::positionTexts(const Position& p) {
+    return {QStringLiteral("期初余额：") + p.opening.toString(),
+            QStringLiteral("本期收入：") + p.income.toString(),
+            QStringLiteral("本期支出：") + p.expense.toString(),
+            QStringLiteral("期末余额：") + p.closing.toString()};
+}
+
+Report TszrjzreportForm::QuickRep1(const QString& period, const std::optional<journal::Position>& position) {
     Report r;
     r.paper = Report::Paper::A4Portrait;
     r.pageNumbers = false; // no page footer
@@ -20,5 +27,16 @@ Report TszrjzreportForm::QuickRep1(const QString& period) {
         r.columns[c].format = ReportColumn::Format::Text;
     r.summaryCaption = QStringLiteral("金额合计：");
     r.sumField = QStringLiteral("金额");
+    if (!position) return r;
+    // The balance after each line, from the opening balance to the closing one.
+    const QStringList texts = journal::positionTexts(*position);
+    r.leftHeader = period + QStringLiteral("    ") + texts.at(0);
+    ReportColumn balance{QStringLiteral("余额"), QStringLiteral("金额"), 26,
+                         Qt::AlignRight | Qt::AlignVCenter, ReportColumn::Format::Money};
+    balance.running = true;
+    r.columns.insert(2, balance);
+    r.columns.last().widthMm -= balance.widthMm;
+    r.runningFrom = position->opening;
+    r.note = texts.mid(1).join(QStringLiteral("    "));
     return r;
 }

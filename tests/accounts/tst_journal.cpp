@@ -4,14 +4,18 @@
 
 #include "accounts/Journal.h"
 #include "accounts/JournalForm.h"
+#include "core/Dates.h"
 #include "core/Money.h"
 #include "ui/DateEdit.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 namespace {
+
+const char* const loans[] = {"借入", "归还", "借出", "收回"};
 
 QVariant yuan(const char* text) {
     return QVariant::fromValue(*Money::parse(QString::fromUtf8(text)));
@@ -149,16 +153,25 @@ private slots:
         QCOMPARE(s.pageCount(), 1);
         const Page& p = s.pages.first();
         QCOMPARE(p.texts("title"), QStringList{"收支日记帐报表"});
-        QCOMPARE(p.texts("leftHeader"), QStringList{"统计日期：2024-05-01 至 2024-05-31"});
+        // The balance brought forward from the last day of April (+1 -1 +1 -1 +1), the balance
+        // after each line, the period's income and expense and the closing balance.
+        QCOMPARE(p.texts("leftHeader"), QStringList{"统计日期：2024-05-01 至 2024-05-31    期初余额：1.00"});
         QCOMPARE(p.texts("rightHeader"), QStringList{"打印时间：2024-05-17  "});
         QCOMPARE(p.texts("header"),
-                 (QStringList{"日期", "金额", "相关教师", "相关幼儿", "相关介绍人", "备        注"}));
+                 (QStringList{"日期", "金额", "余额", "相关教师", "相关幼儿", "相关介绍人", "备        注"}));
+        const QStringList balances = {"801.00", "-2349.00", "2651.00", "651.00", "351.00", "201.00"};
         QList<QStringList> printed;
-        for (const QString& row : kMay)
+        for (const QString& row : kMay) {
             printed << row.split('|');
+            printed.last().insert(2, balances.at(printed.size() - 1));
+        }
         QCOMPARE(p.detailRows(), printed);
         QCOMPARE(p.texts("summary"), (QStringList{"金额合计：", "200.00"}));
+        QCOMPARE(p.texts("note"), QStringList{"本期收入：5800.00    本期支出：5600.00    期末余额：201.00"});
         QVERIFY(p.texts("page").isEmpty());
+        QCOMPARE(
+            (QStringList{w.Label1->text(), w.Label2->text(), w.Label3->text(), w.Label4->text()}),
+            (QStringList{"期初余额：1.00", "本期收入：5800.00", "本期支出：5600.00", "期末余额：201.00"}));
 
         query(w, "2024-05-01", "2024-05-31");
         QCOMPARE(stored(t), kMay);
@@ -298,6 +311,63 @@ private slots:
         QCOMPARE(s.pages.first().texts("summary"), (QStringList{"金额合计：", "-1778077.60"}));
     }
 
+    // Over three years of every book, for a period in the middle of them: the opening balance is
+    // every amount before the period, the income and expense the period's, each as the books'
+    // own sums in SQL say; the closing balance follows, and the next period opens with it.
+    void balancesEqualTheBooksSums() {
+        TestApp t;
+        const QDate start(2022, 1, 1);
+        Transaction tx(t.dm.mainADOC);
+        for (int i = 0; i < 3 * 365; i += 3) {
+            const QDate day = start.addDays(i);
+            auto cents = [&](int k) {
+                return QVariant::fromValue(Money::fromCents(100 + (i * 7919 + k * 104729) % 250000));
+            };
+            t.insert("幼儿收退费",
+                     {{"日期", day},
+                      {"合计金额", i % 11 ? cents(1) : QVariant::fromValue(-Money::fromCents(4321))},
+                      {"学生姓名", "甲"}});
+            if (i % 2) t.insert("教工工资", {{"日期", day}, {"合计金额", cents(2)}, {"教工姓名", "乙"}});
+            t.insert("借贷登记", {{"日期", day}, {"借贷类型", loans[(i / 3) % 4]}, {"金额", cents(3)}});
+            if (i % 5 == 0)
+                t.insert("支付佣金", {{"日期", day}, {"介绍人姓名", "丙"}, {"支付金额", cents(4)}});
+            t.insert(
+                "其它收支",
+                {{"日期", day}, {"收支项目", "丁"}, {"类型", i % 4 ? "收入" : "支出"}, {"金额", cents(5)}});
+        }
+        tx.commit();
+        const QString signedRows =
+            "select [日期] as d, [合计金额] as a from [幼儿收退费] union all "
+            "select [日期], -[合计金额] from [教工工资] union all "
+            "select [日期], case when [借贷类型] in ('借入','收回') then [金额] else -[金额] end from "
+            "[借贷登记] union all "
+            "select [日期], -[支付金额] from [支付佣金] union all "
+            "select [日期], case when [类型]='收入' then [金额] else -[金额] end from [其它收支]";
+        auto cents = [&](const QString& where, const QDate& from, const QDate& to) {
+            QVariantMap p;
+            if (where.contains(":f")) p.insert("f", from);
+            if (where.contains(":t")) p.insert("t", to);
+            return t.scalar("select coalesce(sum(a),0) from (" + signedRows + ") where " + where, p)
+                .toLongLong();
+        };
+        TszrjzForm w(*t.ctx);
+        QVERIFY(w.prepare());
+        const QDate from(2023, 3, 1), to(2023, 9, 30);
+        query(w, dates::toText(from), dates::toText(to));
+        QVERIFY(t.messages.log.isEmpty());
+        QVERIFY(w.position());
+        const journal::Position p = *w.position();
+        QCOMPARE(p.opening.cents(), cents("d<:f", from, to));
+        QCOMPARE(p.income.cents(), cents("d>=:f and d<=:t and a>0", from, to));
+        QCOMPARE(p.expense.cents(), -cents("d>=:f and d<=:t and a<0", from, to));
+        QCOMPARE(p.closing.cents(), cents("d<=:t", from, to));
+        QVERIFY(p.opening.cents() != 0 && p.income.cents() > 0 && p.expense.cents() > 0);
+        QCOMPARE(w.Label4->text(), "期末余额：" + p.closing.toString());
+
+        query(w, dates::toText(to.addDays(1)), "2023-12-31");
+        QCOMPARE(w.position()->opening, p.closing);
+    }
+
     // "打印" before any "查询": the empty journal with a zero total; "导出" writes the rows shown.
     void printAndExport() {
         TestApp t;
@@ -313,6 +383,8 @@ private slots:
         QVERIFY(p.detailRows().isEmpty());
         QCOMPARE(p.texts("summary"), (QStringList{"金额合计：", "0.00"}));
         QCOMPARE(p.texts("leftHeader"), QStringList{"统计日期：2024-05-17 至 2024-05-17"});
+        QVERIFY(p.texts("note").isEmpty());
+        QCOMPARE(w.Label1->text(), QStringLiteral("期初余额："));
 
         query(w, "2024-05-01", "2024-05-31");
         const QString path = t.folder() + "/journal.csv";
