@@ -81,7 +81,7 @@ void TyesfForm::SpeedButton3Click() {
 }
 
 void TyesfForm::SpeedButton4Click() {
-    Report r = TyestfhzreportForm::QuickRep1();
+    Report r = TyestfhzreportForm::QuickRep1(dataset());
     r.leftHeader = QStringLiteral("班级名称：") + ComboBox1->currentText();
     printReport(r, TyestfhzreportForm::caption());
 }

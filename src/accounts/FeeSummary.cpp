@@ -1,8 +1,25 @@
 #include "accounts/FeeSummary.h"
 
+#include "core/Money.h"
 #include "data/BookItems.h"
+#include "data/Dataset.h"
 
-Report TyestfhzreportForm::QuickRep1() {
+QString TyestfhzreportForm::feesAndRefunds(const Dataset& rows) {
+    Money fees, refunds;
+    QList<int> items;
+    for (const BookItem& item : bookitems::feeItems())
+        items << rows.fieldIndex(item.column);
+    const int refund = rows.fieldIndex(QStringLiteral("退费"));
+    const int n = rows.isOpen() ? rows.recordCount() : 0;
+    for (int row = 0; row < n; ++row) {
+        for (int c : items)
+            if (c >= 0) fees += rows.value(row, c).value<Money>();
+        if (refund >= 0) refunds += rows.value(row, refund).value<Money>();
+    }
+    return QStringLiteral("收费合计：%1    退费合计：%2").arg(fees.toString(), refunds.toString());
+}
+
+Report TyestfhzreportForm::QuickRep1(const Dataset& rows) {
     using F = ReportColumn::Format;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -25,5 +42,9 @@ Report TyestfhzreportForm::QuickRep1() {
     r.columns.append({QStringLiteral("退费"), QStringLiteral("退费"), 10.4, right, F::Money});
     r.summaryCaption = QStringLiteral("合计金额：");
     r.sumField = QStringLiteral("合计金额");
+    for (const BookItem& item : bookitems::feeItems())
+        r.moreSums << item.column;
+    r.moreSums << QStringLiteral("退费");
+    r.note = feesAndRefunds(rows);
     return r;
 }

@@ -203,18 +203,37 @@ private slots:
         Money column;
         for (const QStringList& line : lines)
             column += *Money::parse(line[1]);
-        QCOMPARE(p.texts("summary").join(""), "合计金额：" + column.toString());
         QCOMPARE(column, Money::fromCents(89951));
+        // The sum of the totals under 金额, each item's and the refunds' under their columns, and
+        // the fees and refunds apart below.
+        auto sums = [](const Page& page) {
+            QStringList out;
+            for (const PageItem& i : page.itemsOf("summary"))
+                if (i.kind == PageItem::Kind::Text)
+                    out << (i.column < 0 ? i.text : page.texts("header").value(i.column) + "=" + i.text);
+            return out;
+        };
+        auto expected = [](const char* total, const char* items, const char* refunds) {
+            QStringList out{"合计金额：", QStringLiteral("金额=") + total};
+            for (const char* item :
+                 {"管理", "保教", "保健", "体检", "伙食预交", "生活用品", "书本", "伙食", "接送", "其它"})
+                out << QString::fromUtf8(item) + "=" + (QByteArray(item) == "保教" ? items : "0.00");
+            return out << QStringLiteral("退费=") + refunds;
+        };
+        QCOMPARE(sums(p), expected("899.51", "3600.00", "1100.50"));
+        QCOMPARE(p.texts("note"), QStringList{"收费合计：3600.00    退费合计：1100.50"});
 
         const Page& big = d.t.preview.captured[1].pages.first();
         QCOMPARE(textOf(big, "leftHeader"), QStringLiteral("班级名称：大班"));
         QCOMPARE(big.detailRows().size(), 2);
-        QCOMPARE(big.texts("summary").join(""), QStringLiteral("合计金额：1000.01"));
+        QCOMPARE(sums(big), expected("1000.01", "2400.00", "200.00"));
+        QCOMPARE(big.texts("note"), QStringList{"收费合计：2400.00    退费合计：200.00"});
 
         const Page& none = d.t.preview.captured[2].pages.first();
         QCOMPARE(none.detailRows().size(), 0);
         QCOMPARE(none.texts("header").size(), 15);
-        QCOMPARE(none.texts("summary").join(""), QStringLiteral("合计金额：0.00"));
+        QCOMPARE(sums(none), expected("0.00", "0.00", "0.00"));
+        QCOMPARE(none.texts("note"), QStringList{"收费合计：0.00    退费合计：0.00"});
     }
 
     // A month where a hundred children paid 1,200.00 and ten were refunded 3,000.00: every amount,
@@ -249,7 +268,12 @@ private slots:
         }
         QCOMPARE(rows, 110);
         const Page& last = s.pages.last();
-        QCOMPARE(last.texts("summary"), (QStringList{"合计金额：", "177688.88"}));
+        // The sum of the totals, then each item's and the refunds' (保教 the fourth text, 退费 the last).
+        const QStringList sums = last.texts("summary");
+        QCOMPARE(sums.mid(0, 2), (QStringList{"合计金额：", "177688.88"}));
+        QCOMPARE(sums.size(), 13);
+        QCOMPARE(sums.at(3), QStringLiteral("207688.88"));
+        QCOMPARE(sums.last(), QStringLiteral("30000.00"));
         const PageItem amount = s.pages.first().itemsOf("header").at(2); // the box of "金额"
         for (const PageItem& i : last.itemsOf("summary"))
             if (i.kind == PageItem::Kind::Text && i.column == 1)
