@@ -28,4 +28,9 @@ Check check(const Loan& l);
 // Writes the movement: a new row when key is 0, else that row (its key kept). Throws DbError.
 qint64 store(DMForm& dm, const Loan& l, qint64 key);
 
+// What each other party owes or is owed, from every movement dated up to :rq: 相关人员, the four
+// types' sums, 借入未还 (借入 − 归还) and 借出未收 (借出 − 收回); only parties with something
+// outstanding either way, by name.
+QString balancesSql();
+
 } // namespace loans

@@ -64,6 +64,8 @@ public:
     Dataset ADODS_kqyb;
     // Who has not paid in a month: its statement is made for the class chosen.
     Dataset ADODS_qfmd;
+    // The loan balances of every other party: its statement is the loan register's.
+    Dataset ADODS_jdye;
 
     QList<Dataset*> datasets() const { return all_; }
     Dataset* dataset(const QString& name) const;

@@ -7,6 +7,7 @@
 #include "ui/ListGrid.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -112,6 +113,59 @@ private slots:
         w.jddjjl->ComboBox1->setCurrentIndex(0);
         press(*w.jddjjl, "BitBtn1");
         QCOMPARE(column(ds, "借贷类型"), (QStringList{"借入", "借出"}));
+    }
+
+    // Under the movements, what each other party owes or is owed, from every movement up to the
+    // period's last day: settled parties left out, a query or a deletion read again.
+    void balancesOfEveryParty() {
+        TestApp t;
+        auto add = [&](const char* day, const char* type, const char* amount, const char* party) {
+            return t.insert("借贷登记",
+                            {{"日期", day}, {"借贷类型", type}, {"金额", amount}, {"相关人员", party}});
+        };
+        add("2024-01-05", "借入", "5000", "银行");
+        add("2024-03-05", "归还", "2000", "银行");
+        add("2024-02-01", "借出", "1000", "张三");
+        add("2024-04-01", "收回", "1000", "张三");
+        add("2024-05-02", "借出", "500", "王五");
+        add("2024-05-03", "收回", "200", "王五");
+        add("2024-05-04", "借入", "100.50", "");
+        add("2024-06-10", "借出", "300", "李四");
+        LoanWindows w(*t.ctx);
+        TjddjjlForm& l = *w.jddjjl;
+        QVERIFY(l.prepare());
+        auto balances = [&] {
+            QStringList out;
+            const Dataset& ds = t.dm.ADODS_jdye;
+            for (int r = 0; r < ds.recordCount(); ++r) {
+                QStringList cells;
+                for (int c = 0; c < ds.fieldCount(); ++c) {
+                    const QVariant v = ds.value(r, c);
+                    cells << (v.typeId() == qMetaTypeId<Money>() ? v.value<Money>().toString()
+                                                                 : v.toString());
+                }
+                out << cells.join('|');
+            }
+            return out;
+        };
+        t.modal.then([&](QDialog&) {
+            QCOMPARE(l.Label1->text(), QStringLiteral("借贷余额（截至 2024-05-17）："));
+            QCOMPARE(t.dm.ADODS_jdye.fieldNames(),
+                     (QStringList{"相关人员", "借入", "归还", "借出", "收回", "借入未还", "借出未收"}));
+            QCOMPARE(balances(), (QStringList{"|100.50|0.00|0.00|0.00|100.50|0.00",
+                                              "王五|0.00|0.00|500.00|200.00|0.00|300.00",
+                                              "银行|5000.00|2000.00|0.00|0.00|3000.00|0.00"}));
+            l.findChild<DateEdit*>("DateEdit2")->setText("2024-06-30");
+            press(l, "BitBtn1");
+            QCOMPARE(l.Label1->text(), QStringLiteral("借贷余额（截至 2024-06-30）："));
+            QCOMPARE(balances().size(), 4);
+            QCOMPARE(balances().at(1), QStringLiteral("李四|0.00|0.00|300.00|0.00|0.00|300.00"));
+            QVERIFY(t.dm.ADODS_jddj.locate("金额", QVariant::fromValue(Money::fromCents(20000))));
+            press(l, "SpeedButton3"); // 王五's 收回 deleted
+            QCOMPARE(balances().at(2), QStringLiteral("王五|0.00|0.00|500.00|0.00|0.00|500.00"));
+        });
+        t.modal.exec(l);
+        QVERIFY(t.messages.texts() == QStringList{"您确定删除本记录吗？"});
     }
 
     // A stored type outside the four is kept when the movement is changed; wrong dates and amounts
