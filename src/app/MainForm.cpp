@@ -49,7 +49,7 @@ const QHash<QString, std::pair<const char*, const char*>>& menuEntries() {
         {QStringLiteral("幼儿考勤"), {"N33", "勤"}},     {QStringLiteral("操作权限"), {"N24", "权"}},
         {QStringLiteral("数据备份"), {"N25", "备"}},     {QStringLiteral("数据恢复"), {"N26", "恢"}},
         {QStringLiteral("数据压缩"), {"N27", "压"}},     {QStringLiteral("数据清理"), {"N28", "清"}},
-        {QStringLiteral("收支统计图"), {"N34", "图"}},
+        {QStringLiteral("收支统计图"), {"N34", "图"}},   {QStringLiteral("月结"), {"N35", "结"}},
     };
     return e;
 }

@@ -49,6 +49,14 @@ TsztjtForm& InstalledModules::yearCharts() {
     return *yearCharts_;
 }
 
+TyjForm& InstalledModules::monthClose() {
+    if (!monthClose_) {
+        monthClose_ = std::make_unique<TyjForm>(shell_.ctx);
+        shell_.addWindow(monthClose_.get());
+    }
+    return *monthClose_;
+}
+
 ExaminationWindows& InstalledModules::examinations() {
     if (!examinations_) {
         examinations_ = std::make_unique<ExaminationWindows>(shell_.ctx);
@@ -183,6 +191,7 @@ void InstalledModules::makeAll() {
     children();
     journal();
     yearCharts();
+    monthClose();
     examinations();
     dailyWork();
     attendance();
@@ -218,6 +227,9 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
     shell.addModule(
         QStringLiteral("收支统计图"), [p] { return p->yearCharts().prepare(); },
         [p]() -> QDialog* { return &p->yearCharts(); });
+    shell.addModule(
+        QStringLiteral("月结"), [p] { return p->monthClose().prepare(); },
+        [p]() -> QDialog* { return &p->monthClose(); });
     shell.addModule(
         QStringLiteral("幼儿体检"), [p] { return p->examinations().yetjjl->prepare(); },
         [p]() -> QDialog* { return p->examinations().yetjjl.get(); });

@@ -4,6 +4,7 @@
 #include "accounts/FeeWindows.h"
 #include "accounts/JournalForm.h"
 #include "accounts/LoanWindows.h"
+#include "accounts/MonthCloseForm.h"
 #include "accounts/OtherIncomeWindows.h"
 #include "accounts/SalaryWindows.h"
 #include "accounts/YearChartsForm.h"
@@ -26,6 +27,7 @@ public:
     ChildrenWindows& children();
     TszrjzForm& journal();
     TsztjtForm& yearCharts();
+    TyjForm& monthClose();
     ExaminationWindows& examinations();
     DailyWorkWindows& dailyWork();
     AttendanceWindows& attendance();
@@ -45,6 +47,7 @@ private:
     std::unique_ptr<ChildrenWindows> children_;
     std::unique_ptr<TszrjzForm> journal_;
     std::unique_ptr<TsztjtForm> yearCharts_;
+    std::unique_ptr<TyjForm> monthClose_;
     std::unique_ptr<ExaminationWindows> examinations_;
     std::unique_ptr<DailyWorkWindows> dailyWork_;
     std::unique_ptr<AttendanceWindows> attendance_;

@@ -66,6 +66,8 @@ public:
     Dataset ADODS_qfmd;
     // The loan balances of every other party: its statement is the loan register's.
     Dataset ADODS_jdye;
+    // The months closed to bookings, the latest first.
+    Dataset ADODS_yj;
 
     QList<Dataset*> datasets() const { return all_; }
     Dataset* dataset(const QString& name) const;

@@ -1,5 +1,6 @@
 #include "data/Records.h"
 
+#include "data/ClosedMonths.h"
 #include "data/DMForm.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
@@ -30,24 +31,32 @@ namespace {
 
 // The one point every write of a register's or a book's rows passes (see RowWrite).
 template <class F> auto written(DMForm& dm, const RowWrite& w, F&& write) {
-    Q_UNUSED(w);
     Transaction t(dm.mainADOC);
+    // Inside the write's transaction, so that a month closed meanwhile on another computer counts.
+    closedmonths::refuseWrite(dm.mainADOC, w);
     auto result = write();
     t.commit();
     return result;
+}
+
+// The date a record is written with: its [日期] column's value.
+QDate dateWritten(const RecordTable& table, const QVariantMap& values) {
+    for (const RecordTable::Column& c : table.columns())
+        if (c.column == QStringLiteral("日期")) return values.value(c.param).toDate();
+    return {};
 }
 
 } // namespace
 
 qint64 storeRecord(DMForm& dm, const RecordTable& table, const QVariantMap& values, qint64 key) {
     if (key == 0)
-        return written(dm, {RowWrite::Kind::Insert, table.table(), 0}, [&] {
+        return written(dm, {RowWrite::Kind::Insert, table.table(), 0, dateWritten(table, values)}, [&] {
             dm.change(table.insertSql(), values);
             return dm.mainADOC.lastInsertId();
         });
     QVariantMap p = values;
     p.insert(QStringLiteral("bh"), key);
-    return written(dm, {RowWrite::Kind::Update, table.table(), key}, [&] {
+    return written(dm, {RowWrite::Kind::Update, table.table(), key, dateWritten(table, values)}, [&] {
         // Another computer may have deleted the row meanwhile.
         if (dm.change(table.updateSql(), p) == 0) throw DbError(goneMessage(false));
         return key;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantMap>
@@ -52,6 +53,8 @@ struct RowWrite {
     QString table;
     // The row written; 0 for an insert and for a statement over many rows.
     qint64 key = 0;
+    // The date the row is written with (a book's [日期]); none for a deletion or many rows.
+    QDate date = {};
 };
 
 // Writes one record through ADOQ_change: a new row when key is 0, else the row whose [编号] is

@@ -51,6 +51,23 @@ QStringList addedTableStatements() {
         // 1970, UTC): kept in the file, so a restart or another computer sharing it sees them.
         QStringLiteral("CREATE TABLE IF NOT EXISTS [登录失败记录] ([操作人员] TEXT NOT NULL PRIMARY KEY, "
                        "[失败次数] INTEGER NOT NULL DEFAULT 0, [失败时间] INTEGER NOT NULL DEFAULT 0);"),
+        // The receipt number of a fee booking ([收退费编号], the key of [幼儿收退费]): "No." + year +
+        // serial, taken with the booking. The serial of each year runs on in [收据序号], so that no
+        // number is given twice, whatever is deleted or cleared since.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [收据编号] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "[收退费编号] INTEGER, [年份] INTEGER, [序号] INTEGER);"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_收据编号_号] ON [收据编号]([年份],[序号]);"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_收据编号_收退费] ON [收据编号]([收退费编号]);"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [收据序号] ([年份] INTEGER, [序号] INTEGER);"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_收据序号_年份] ON [收据序号]([年份]);"),
+        // A deleted booking's receipt: its number, what it said, who deleted it and when.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [作废收据] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "[年份] INTEGER, [序号] INTEGER, [收退费编号] INTEGER, [日期] DATE, [学生姓名] TEXT, "
+                       "[合计金额] MONEY, [操作人员] TEXT, [时间] TEXT);"),
+        // The months closed to bookings (yyyy-mm), each closed once, with who closed it and when.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [月结] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "[月份] TEXT, [操作人员] TEXT, [时间] TEXT);"),
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_月结_月份] ON [月结]([月份]);"),
     };
 }
 

@@ -1,15 +1,22 @@
 #include "maintenance/Cleanup.h"
 
+#include "data/ClosedMonths.h"
 #include "data/DMForm.h"
 #include "data/Records.h"
 
 namespace cleanup {
 
 QStringList tables() {
-    return {QStringLiteral("学生档案"),   QStringLiteral("教师档案"), QStringLiteral("介绍人"),
-            QStringLiteral("幼儿收退费"), QStringLiteral("学生体检"), QStringLiteral("教工工资"),
-            QStringLiteral("借贷登记"),   QStringLiteral("支付佣金"), QStringLiteral("其它收支"),
-            QStringLiteral("日常工作"),   QStringLiteral("幼儿考勤"), QStringLiteral("伙食费退费记录")};
+    return {QStringLiteral("月结"),     QStringLiteral("学生档案"),      QStringLiteral("教师档案"),
+            QStringLiteral("介绍人"),   QStringLiteral("幼儿收退费"),    QStringLiteral("收据编号"),
+            QStringLiteral("学生体检"), QStringLiteral("教工工资"),      QStringLiteral("借贷登记"),
+            QStringLiteral("支付佣金"), QStringLiteral("其它收支"),      QStringLiteral("日常工作"),
+            QStringLiteral("幼儿考勤"), QStringLiteral("伙食费退费记录")};
+}
+
+QString closedMonthsNote(DMForm& dm) {
+    const QDate last = closedmonths::lastClosed(dm.mainADOC);
+    return last.isValid() ? QStringLiteral("已月结至 %1").arg(closedmonths::monthText(last)) : QString();
 }
 
 void run(DMForm& dm) {

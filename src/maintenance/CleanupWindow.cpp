@@ -25,6 +25,15 @@ TsjqlForm::TsjqlForm(AppContext& ctx, TysgcForm& progress, QWidget* parent)
 }
 
 void TsjqlForm::BitBtn1Click() {
+    // Cleanup empties the books of the closed months too: said before it happens.
+    QString closed;
+    if (!guarded(ctx_.messages, [&] { closed = cleanup::closedMonthsNote(ctx_.dm); })) return;
+    if (!closed.isEmpty() &&
+        !ctx_.messages.question(QStringLiteral("数据清理"),
+                                QStringLiteral("账目%1。清理将清除这些已月结月份的全部收支记录，并取消月结。"
+                                               "确定要清理吗？")
+                                    .arg(closed)))
+        return;
     progress_.showWith(QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"));
     const bool done = guarded(ctx_.messages, [this] {
         try {

@@ -9,7 +9,7 @@ class QPushButton;
 class TysgcForm;
 
 // Cleanup of the children, staff, introducers and every business record, started by its one
-// button without a further question.
+// button; when months are closed, only after a question that names them.
 class TsjqlForm : public QDialog {
     Q_OBJECT
 public:

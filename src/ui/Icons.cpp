@@ -92,6 +92,8 @@ QStringList namesFor(const QString& caption) {
         {QStringLiteral("日常工作"), {QStringLiteral("x-office-calendar")}},
         {QStringLiteral("幼儿考勤"), {QStringLiteral("emblem-default")}},
         {QStringLiteral("收支统计图"), {QStringLiteral("x-office-spreadsheet")}},
+        {QStringLiteral("月结"), {QStringLiteral("system-lock-screen")}},
+        {QStringLiteral("取消月结"), {QStringLiteral("changes-allow")}},
         {QStringLiteral("操作权限"), {QStringLiteral("security-high")}},
         {QStringLiteral("数据备份"), {QStringLiteral("document-save")}},
         {QStringLiteral("数据恢复"), {QStringLiteral("document-revert")}},

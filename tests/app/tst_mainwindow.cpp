@@ -43,6 +43,7 @@ const std::pair<const char*, const char*> kRefusals[] = {
     {"日常工作", "对不起，你无权进行日常工作管理！"},
     {"幼儿考勤", "对不起，你无权进行幼儿考勤管理！"},
     {"收支日记帐", "对不起，你无权进行收支日记帐管理！"},
+    {"月结", "对不起，你无权进行月结操作！"},
     {"操作权限", "对不起，你无权进行操作权限设置！"},
     {"数据备份", "对不起，你无权进行数据备份操作！"},
     {"数据恢复", "对不起，你无权进行数据恢复操作！"},
@@ -60,7 +61,7 @@ private slots:
         TmainForm& m = *a.shell.main;
         const QList<QPair<QString, QStringList>> menus = {
             {"N1", {"N8", "N9", "N10", "N11", "N12"}},
-            {"N2", {"N13", "N32", "N14", "N15", "N16", "N17", "N3", "N33", "N34"}},
+            {"N2", {"N13", "N32", "N14", "N15", "N16", "N17", "N3", "N33", "N35", "N34"}},
             {"N4", {"N24", "N25", "N26", "N27", "N28"}},
             {"N5", {"N29", "N31"}},
         };
@@ -186,7 +187,7 @@ private slots:
         TmainForm& m = *a.shell.main;
         // Through the entries the operator uses; "收支日记帐" only on the toolbar.
         for (const char* entry : {"N8", "N9", "N10", "N11", "N12", "N13", "N32", "N14", "N15", "N16", "N17",
-                                  "N3", "N33", "N24", "N25", "N26", "N27", "N28"})
+                                  "N3", "N33", "N35", "N24", "N25", "N26", "N27", "N28"})
             m.findChild<QAction*>(entry)->trigger();
         m.ToolButton7Click();
         m.findChild<QToolButton*>("ToolButton3")->click();
@@ -196,7 +197,7 @@ private slots:
         expected << "对不起，你无权进行收支日记帐管理！"
                  << "对不起，你无权进行幼儿园设置！";
         QCOMPARE(a.t.messages.texts(), expected);
-        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 19);
+        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 20);
         QVERIFY(a.t.modal.shown.isEmpty());
     }
 

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "core/Settings.h"
+#include "data/ClosedMonths.h"
 #include "maintenance/Cleanup.h"
 
 #include <QCoreApplication>
@@ -310,8 +311,8 @@ private slots:
         QHash<QString, int> before;
         for (const QString& table : schema::tableNames())
             before.insert(table, m.t.count(table));
-        const QStringList emptied = {"学生档案", "教师档案", "介绍人",   "幼儿收退费",
-                                     "学生体检", "教工工资", "借贷登记", "支付佣金",
+        const QStringList emptied = {"月结",     "学生档案", "教师档案", "介绍人",        "幼儿收退费",
+                                     "收据编号", "学生体检", "教工工资", "借贷登记",      "支付佣金",
                                      "其它收支", "日常工作", "幼儿考勤", "伙食费退费记录"};
         QCOMPARE(cleanup::tables(), emptied);
 
@@ -336,6 +337,35 @@ private slots:
         QCOMPARE(m.w.ysgc->Panel1->text(), QStringLiteral("正在清理，请稍候......"));
     }
 
+    // Closed months are named before their books are emptied; the closes go with them, the voided
+    // receipts and the year's last receipt number stay.
+    void closedMonthsAreNamedFirst() {
+        Maint m;
+        m.t.insert("幼儿收退费", {{"日期", "2024-03-05"}, {"合计金额", "10"}});
+        m.t.insert("作废收据", {{"年份", 2024}, {"序号", 1}});
+        m.t.insert("收据序号", {{"年份", 2024}, {"序号", 7}});
+        for (int month : {3, 4})
+            closedmonths::close(m.t.dm.mainADOC, QDate(2024, month, 1), m.t.clock.today(), "超级用户",
+                                m.t.clock.now());
+        TsjqlForm& f = *m.w.sjql;
+        for (bool yes : {false, true}) {
+            m.t.messages.clear();
+            m.t.messages.answers = {yes};
+            m.t.modal.then([&](QDialog&) { f.BitBtn1->click(); });
+            m.t.modal.exec(f);
+            QCOMPARE(m.t.messages.log.first().kind, QStringLiteral("question"));
+            QCOMPARE(
+                m.t.messages.log.first().text,
+                QStringLiteral("账目已月结至 2024-04。清理将清除这些已月结月份的全部收支记录，并取消月结。"
+                               "确定要清理吗？"));
+            QCOMPARE(m.t.count("幼儿收退费"), yes ? 0 : 1);
+            QCOMPARE(m.t.count("月结"), yes ? 0 : 2);
+        }
+        QCOMPARE(m.t.messages.lastText(), QStringLiteral("数据清理完毕！"));
+        QCOMPARE(m.t.count("作废收据"), 1);
+        QCOMPARE(m.t.scalar("select [序号] from [收据序号]").toInt(), 7);
+    }
+
     void aRefusedDeleteStopsTheSequence() {
         Maint m;
         for (const QString& table : cleanup::tables())
@@ -354,9 +384,10 @@ private slots:
         QCOMPARE(m.t.messages.log[0].kind, QStringLiteral("error"));
         QVERIFY(m.t.messages.lastText().contains("不许删除"));
         QVERIFY(!m.w.ysgc->isVisible());
+        QCOMPARE(m.t.count("月结"), 0);
         QCOMPARE(m.t.count("学生档案"), 0);
         QCOMPARE(m.t.count("教师档案"), 0);
-        for (const QString& table : cleanup::tables().mid(2))
+        for (const QString& table : cleanup::tables().mid(3))
             QCOMPARE(m.t.count(table), 1);
     }
 };
