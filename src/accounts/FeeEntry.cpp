@@ -2,6 +2,7 @@
 
 #include "data/DMForm.h"
 #include "data/PickLists.h"
+#include "data/ReceiptNumbers.h"
 #include "ui/AmountBoxes.h"
 #include "ui/CurrencyEdit.h"
 #include "ui/DateEdit.h"
@@ -111,12 +112,14 @@ Booking TyesfsForm::values() const {
 }
 
 Receipt TyesfsForm::receipt() const {
-    return {ctx_.session.kindergartenName(),
-            DateEdit1->text(),
-            Edit2->text(),
-            amounts->amounts(),
-            amounts->takenOff(),
-            amounts->total()};
+    Receipt r;
+    r.kindergarten = ctx_.session.kindergartenName();
+    r.date = DateEdit1->text();
+    r.name = Edit2->text();
+    r.items = amounts->amounts();
+    r.refund = amounts->takenOff();
+    r.total = amounts->total();
+    return r;
 }
 
 void TyesfsForm::SpeedButton1Click() {
@@ -139,9 +142,16 @@ void TyesfsForm::BitBtn1Click() {
     if (!amounts->validate(ctx_.messages, kRefund)) return;
     // The receipt is made before the booking is written, so that a booking is never left without
     // its receipt.
-    const std::optional<PageStore> page = receipts::prepare(ctx_.messages, receipt());
+    Receipt r = receipt();
+    if (!receipts::prepare(ctx_.messages, r)) return;
+    // The receipt carries the number taken with the booking.
+    if (!save(ctx_.dm.ADODS_yestf, [&] {
+            const qint64 key = fees::book(ctx_.dm, b);
+            r.number = receiptno::of(ctx_.dm.mainADOC, key).text();
+        }))
+        return;
+    const std::optional<PageStore> page = receipts::prepare(ctx_.messages, r);
     if (!page) return;
-    if (!save(ctx_.dm.ADODS_yestf, [&] { fees::book(ctx_.dm, b); })) return;
     // Ready for the next child: date, standard, amounts and remark stay. The receipt comes first,
     // in front; the note that the booking is in follows its closing.
     const QString note = booked(QStringLiteral(" 幼儿收退费！"), Group::Forget);

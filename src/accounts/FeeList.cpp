@@ -75,9 +75,19 @@ void TyesfForm::SpeedButton8Click() {
     if (unpaid_ && unpaid_->prepare()) ctx_.modal.exec(*unpaid_);
 }
 
+void TyesfForm::SpeedButton2Click() {
+    if (!hasRows() || !ctx_.messages.confirmDelete()) return;
+    guarded(ctx_.messages,
+            [this] { fees::remove(ctx_.dm, dataset(), ctx_.session.operatorName(), ctx_.clock.now()); });
+}
+
 void TyesfForm::SpeedButton3Click() {
     if (!hasRows()) return;
-    receipts::print(ctx_, Receipt::of(Booking::fromRow(dataset()), ctx_.session.kindergartenName()));
+    Receipt r;
+    if (!guarded(ctx_.messages,
+                 [&] { r = Receipt::again(ctx_.dm, dataset(), ctx_.session.kindergartenName()); }))
+        return;
+    receipts::print(ctx_, r);
 }
 
 void TyesfForm::SpeedButton4Click() {

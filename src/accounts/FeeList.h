@@ -21,7 +21,8 @@ public:
     bool prepare();
 
     void SpeedButton1Click() { addRecord(); }
-    void SpeedButton2Click() { deleteCurrent(); }
+    // "删除": the booking deleted after the question, its receipt number kept as a void.
+    void SpeedButton2Click();
     void SpeedButton3Click();
     void SpeedButton4Click();
     void SpeedButton5Click() { exportRows(QStringLiteral("幼儿收退费")); }

@@ -1,5 +1,7 @@
 #include "accounts/Fees.h"
 
+#include "data/DMForm.h"
+#include "data/ReceiptNumbers.h"
 #include "data/RecordLayout.h"
 
 namespace {
@@ -38,7 +40,21 @@ Check check(const Booking& b) {
 qint64 book(DMForm& dm, const Booking& b) {
     Booking written = b;
     written.total = bookitems::total(b);
-    return layout().store(dm, written, 0);
+    // A booking and its number are kept together or not at all.
+    Transaction t(dm.mainADOC);
+    const qint64 key = layout().store(dm, written, 0);
+    receiptno::take(dm.mainADOC, key, b.date);
+    t.commit();
+    return key;
+}
+
+void remove(DMForm& dm, Dataset& list, const QString& operatorName, const QDateTime& time) {
+    if (!list.isOpen() || list.recordCount() == 0) return;
+    Transaction t(dm.mainADOC);
+    receiptno::voidFor(dm.mainADOC, list.field(QStringLiteral("编号")).toLongLong(), operatorName, time);
+    // The operations log records the void here, in the same transaction.
+    removeCurrent(dm, list);
+    t.commit();
 }
 
 } // namespace fees

@@ -22,8 +22,13 @@ namespace fees {
 Check check(const Booking& b);
 
 // Writes the booking as a new row: number, name and remark trimmed, the class as chosen, the
-// amounts exact, the total by the one rule (bookitems::total). Returns the new row's key. Throws
+// amounts exact, the total by the one rule (bookitems::total); in the same transaction it takes
+// the year's next receipt number (receiptno::of gives it). Returns the new row's key. Throws
 // DbError.
 qint64 book(DMForm& dm, const Booking& b);
+
+// Deletes the list's current booking after its receipt number is kept as a void with the
+// operator and the time, both in one transaction. Throws DbError (nothing is deleted then).
+void remove(DMForm& dm, Dataset& list, const QString& operatorName, const QDateTime& time);
 
 } // namespace fees

@@ -171,9 +171,8 @@ Result book(DMForm& dm, const QDate& month, const QList<MealRefundLine>& chosen,
             b.items << Money();
         b.takenOff = l.amount;
         b.remark = remark(month, l.away);
+        // With its receipt number, inside this transaction.
         const qint64 key = fees::book(dm, b);
-        // The refund's receipt number is taken here, inside the same transaction, once receipts
-        // are numbered.
 
         record.bind(QStringLiteral("yf"), monthDay);
         record.bind(QStringLiteral("bjmc"), l.className);

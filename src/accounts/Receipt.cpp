@@ -4,12 +4,21 @@
 #include "core/AmountInCapitals.h"
 #include "core/Dates.h"
 #include "data/BookItems.h"
+#include "data/DMForm.h"
+#include "data/ReceiptNumbers.h"
 #include "printing/FreeLayout.h"
 #include "printing/PagePainter.h"
 #include "ui/AppContext.h"
 
 Receipt Receipt::of(const Booking& b, const QString& kindergarten) {
     return {kindergarten, dates::toText(b.date), b.name, b.items, b.takenOff, b.total};
+}
+
+Receipt Receipt::again(DMForm& dm, const Dataset& row, const QString& kindergarten) {
+    Receipt r = of(Booking::fromRow(row), kindergarten);
+    r.number = receiptno::of(dm.mainADOC, row.field(QStringLiteral("编号")).toLongLong()).text();
+    r.reprint = true;
+    return r;
 }
 
 namespace {
@@ -47,6 +56,13 @@ std::optional<PageStore> TyestfreportForm::layout(const Receipt& r, QString* ref
     FreeLayout f(FreeLayout::receiptSize());
     f.text({kLeft, 10, kWidth, 9}, r.kindergarten + QStringLiteral("专用收据"), 16, true, Qt::AlignCenter)
         .role = QStringLiteral("title");
+    // The number at the top right, the mark of a receipt printed again at the top left, both on
+    // the title's line and clear of it.
+    if (!r.number.isEmpty())
+        f.text({kLeft + kWidth - 40, 10, 40, 9}, r.number, kPt, true, right).role = QStringLiteral("number");
+    if (r.reprint)
+        f.text({kLeft, 10, 30, 9}, QStringLiteral("（补打）"), kPt, true, left).role =
+            QStringLiteral("reprint");
     // The date ends at the frame's right edge, its caption just before it.
     const double dateWidth = qMin(60.0, printing::textWidthMm(r.date, kPt, false) + 0.5);
     f.text({kLeft + kWidth - dateWidth - 30, 19.5, 30, 6}, QStringLiteral("日期："), kPt, false, right).role =

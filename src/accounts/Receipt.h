@@ -8,6 +8,8 @@
 
 struct AppContext;
 struct Booking;
+class DMForm;
+class Dataset;
 class Messages;
 
 // What one fee receipt shows. It is filled from the fee window's boxes ("打印", "收费") or from a
@@ -19,9 +21,16 @@ struct Receipt {
     QList<Money> items; // the ten fee items
     Money refund;
     Money total; // printed as given, never recomputed from the items
+    // The booking's receipt number (No.2024000123) at the top right; empty for a receipt printed
+    // without saving, or for a booking made before receipts were numbered.
+    QString number = {};
+    // A receipt printed again: marked "（补打）" at the top left.
+    bool reprint = false;
 
     // A stored booking's receipt: its own total and date.
     static Receipt of(const Booking& b, const QString& kindergarten);
+    // A stored booking's receipt printed again: with its number, marked. Throws DbError.
+    static Receipt again(DMForm& dm, const Dataset& row, const QString& kindergarten);
 };
 
 // The receipt "幼儿收退费报表": the kindergarten's own form on a page of 210 × 93 mm with 10 mm

@@ -129,6 +129,9 @@ private slots:
                                             "0.00", "0.00", "0.01"}));
         QCOMPARE(textOf(p, "capitals"), QStringLiteral("玖佰玖拾玖元玖角玖分"));
         QCOMPARE(textOf(p, "total"), QStringLiteral("999.99"));
+        // Marked as printed again; made before receipts were numbered, it has no number.
+        QCOMPARE(textOf(p, "reprint"), QStringLiteral("（补打）"));
+        QVERIFY(p.texts("number").isEmpty());
         QVERIFY(d.t.messages.log.isEmpty());
 
         // A booking made at the desk prints again just as it printed then.
@@ -146,7 +149,12 @@ private slots:
         QCOMPARE(d.t.preview.captured.size(), 3);
         const Page& atDesk = d.t.preview.captured[1].pages.first();
         const Page& again = d.t.preview.captured[2].pages.first();
-        QCOMPARE(again.texts(), atDesk.texts());
+        QStringList unmarked = again.texts();
+        QVERIFY(unmarked.removeOne(QStringLiteral("（补打）")));
+        QCOMPARE(unmarked, atDesk.texts());
+        QCOMPARE(textOf(atDesk, "number"), QStringLiteral("No.2024000001"));
+        QCOMPARE(textOf(again, "number"), QStringLiteral("No.2024000001"));
+        QVERIFY(atDesk.texts("reprint").isEmpty());
         QCOMPARE(textOf(again, "capitals"), QStringLiteral("壹仟壹佰玖拾玖元零壹分"));
     }
 
