@@ -12,7 +12,8 @@ QString sql(bool forClass) {
         items << QStringLiteral("coalesce([收费标准].[%1],0)").arg(item.column);
     const QString paid =
         QStringLiteral("from [幼儿收退费] where [日期]>=:rq1 and [日期]<=:rq2 and [合计金额]>0 and ");
-    // Of two standards of one name the first counts, as at the fee desk.
+    // Of two standards of one name the first counts, as at the fee desk. The classes come in the
+    // order of the class register (as in its pick list), a class no longer in it first.
     return QStringLiteral(
                "select [学生档案].[班级名称],[学生档案].[学号],[学生档案].[姓名],[学生档案].[收费标准],"
                "case when [收费标准].[编号] is null then null else %1 end as [应收金额],"
@@ -25,7 +26,8 @@ QString sql(bool forClass) {
                "[学生姓名]) [按姓名] on [按姓名].[班级名称]=[学生档案].[班级名称] and "
                "[按姓名].[学生姓名]=[学生档案].[姓名] "
                "where coalesce([学生档案].[收费标准],'')<>'' and [按学号].[学号] is null and "
-               "[按姓名].[学生姓名] is null%3 order by [学生档案].[班级名称],[学生档案].[姓名]")
+               "[按姓名].[学生姓名] is null%3 order by coalesce((select min([编号]) from [班级] where "
+               "[班级].[班级名称]=[学生档案].[班级名称]),0),[学生档案].[班级名称],[学生档案].[姓名]")
         .arg(items.join(QLatin1Char('+')), paid,
              forClass ? QStringLiteral(" and [学生档案].[班级名称]=:bjmc") : QString());
 }

@@ -8,7 +8,8 @@
 // booking with a positive total dated in a month. A booking belongs to a child by its student
 // number where the booking has one, otherwise by the child's name and class (as the fee desk
 // writes them). One statement answers it: the register against the month's bookings (read
-// through their date index), an anti-join, ordered by class and name.
+// through their date index), an anti-join, ordered by class (as the class register lists them)
+// and name.
 namespace unpaid {
 
 // The columns shown: 班级名称, 学号, 姓名, 收费标准, 应收金额 (the standard's ten items added; empty

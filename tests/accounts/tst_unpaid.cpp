@@ -20,7 +20,7 @@ namespace {
 // under her name and class, 刘小东 has no fee standard. Both standards come to 1200.00.
 struct Month {
     Month() : w(*t.ctx) {
-        for (const char* c : {"大一班", "小一班"})
+        for (const char* c : {"小一班", "大一班"}) // listed in the register's order
             t.insert("班级", {{"班级名称", QString::fromUtf8(c)}});
         t.insert("收费标准", {{"标准名称", "全托"}, {"保教费", "1000.00"}, {"伙食费", "200.00"}});
         t.insert("收费标准", {{"标准名称", "半托"}, {"保教费", "800.00"}, {"接送费", "400.00"}});
@@ -78,9 +78,9 @@ struct Month {
 };
 
 const QStringList kUnpaid = {
-    "大一班|003|张小刚|半托|1200.00||",
     "小一班|004|赵小丽|全托|1200.00||",
     "小一班||陈小华|半托|1200.00|13800000005|13900000005",
+    "大一班|003|张小刚|半托|1200.00||",
 };
 
 } // namespace
@@ -114,7 +114,7 @@ private slots:
         QVERIFY(m.list().prepare());
         m.list().ComboBox1->setCurrentText("小一班");
         m.list().BitBtn1->click();
-        QCOMPARE(m.shown(), kUnpaid.mid(1));
+        QCOMPARE(m.shown(), kUnpaid.mid(0, 2));
         QCOMPARE(m.list().Label1->text(), QStringLiteral("共 2 人，应收合计 2400.00 元"));
 
         // June: only 赵小丽 has paid (on its first day).
@@ -138,7 +138,7 @@ private slots:
         QCOMPARE(p.pages.first().texts("rightHeader"), QStringList{"打印时间：2024-05-17  "});
         QCOMPARE(books::printedRows(p).size(), 3);
         QCOMPARE(books::printedRows(p).first(),
-                 (QStringList{"大一班", "003", "张小刚", "半托", "1200.00", "", ""}));
+                 (QStringList{"小一班", "004", "赵小丽", "全托", "1200.00", "", ""}));
         QCOMPARE(books::summary(p), (QStringList{"共 3 人，应收合计：", "3600.00"}));
     }
 
@@ -150,7 +150,7 @@ private slots:
         QVERIFY(m.w.yesf->prepare());
         m.t.modal.then([&](QDialog&) {
             TqfmdForm& l = m.list();
-            l.dataset().moveTo(2);
+            l.dataset().moveTo(1);
             m.t.modal.then([&](QDialog& d) {
                 auto& desk = static_cast<TyesfsForm&>(d);
                 QCOMPARE(desk.Edit2->text(), QStringLiteral("陈小华"));
@@ -160,8 +160,8 @@ private slots:
                 QCOMPARE(desk.amounts->total().toString(), QStringLiteral("1200.00"));
                 desk.BitBtn1->click();
             });
-            emit l.grid()->doubleClicked(l.grid()->model()->index(2, 0));
-            QCOMPARE(m.shown(), kUnpaid.mid(0, 2));
+            emit l.grid()->doubleClicked(l.grid()->model()->index(1, 0));
+            QCOMPARE(m.shown(), (QStringList{kUnpaid[0], kUnpaid[2]}));
         });
         books::press(*m.w.yesf, "SpeedButton8");
         QCOMPARE(m.t.modal.shown, (QStringList{"TqfmdForm", "TyesfsForm"}));
