@@ -240,10 +240,11 @@ Fit fitColumns(const Report& r, const Snapshot& snap, double printable) {
         for (int c = 0; c < n; ++c) {
             lo[c] = snap.extents.at(c).unbroken * scale + pad;
             hi[c] = qMax(lo.at(c), snap.extents.at(c).whole * scale + pad);
-            // A further sum whole in its column.
+            // A further sum whole in its column, in smaller type where the column is narrower
+            // than its figure (see summary()).
             if (const auto more = snap.moreSums.constFind(r.columns.at(c).field);
                 c > sumCol && sumCol >= 0 && more != snap.moreSums.constEnd()) {
-                lo[c] = qMax(lo.at(c), printing::textWidthMm(more->toString(), pt, true) + pad);
+                lo[c] = qMax(lo.at(c), printing::textWidthMm(more->toString(), kMinReportPt, true) + pad);
                 hi[c] = qMax(hi.at(c), lo.at(c));
             }
         }
@@ -584,14 +585,27 @@ private:
             cell(run, QRectF(left_, run.y, left - left_, h), r_.summaryCaption, {r_.summaryCaption}, true,
                  Qt::AlignCenter, role);
             cell(run, sumCell, sum, {sum}, true, right, role, -1, col);
-            // The further sums each under its column; the columns between them stay empty.
-            int from = col + 1;
+            // The further sums each under its column, the columns between them empty; all in one
+            // type, smaller than the lines' where a column is narrower than its sum's figure.
+            QList<int> more;
+            double pt = pt_;
             for (int c = col + 1; c < count; ++c) {
-                const auto more = snap_->moreSums.constFind(r_.columns.at(c).field);
-                if (more == snap_->moreSums.constEnd()) continue;
+                const auto m = snap_->moreSums.constFind(r_.columns.at(c).field);
+                if (m == snap_->moreSums.constEnd()) continue;
+                more << c;
+                while (pt - 0.5 >= kMinReportPt - 1e-9 &&
+                       printing::textWidthMm(m->toString(), pt, true) + 2 * kPadX + kSlack > widths_.at(c))
+                    pt -= 0.5;
+            }
+            int from = col + 1;
+            for (int c : more) {
                 if (from < c) box(run, span(from, c), role);
-                const QString t = more->toString();
-                cell(run, span(c, c + 1), t, {t}, true, right, role, -1, c);
+                const QString t = snap_->moreSums.value(r_.columns.at(c).field).toString();
+                const QRectF rect = span(c, c + 1);
+                box(run, rect, role);
+                if (PageItem* i =
+                        text(run, rect.adjusted(kPadX, kPadY, -kPadX, -kPadY), t, {t}, pt, true, right, role))
+                    i->column = c;
                 from = c + 1;
             }
             if (from < count) box(run, span(from, count), role);

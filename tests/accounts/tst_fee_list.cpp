@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 
@@ -282,6 +283,11 @@ private slots:
         QCOMPARE(sums.size(), 13);
         QCOMPARE(sums.at(3), QStringLiteral("207688.88"));
         QCOMPARE(sums.last(), QStringLiteral("30000.00"));
+        // The items' sums in one type, whole in their columns (faults() above).
+        QSet<double> types;
+        for (const PageItem& i : last.itemsOf("summary"))
+            if (i.kind == PageItem::Kind::Text && i.column > 1) types << i.fontPt;
+        QCOMPARE(types.size(), 1);
         const PageItem amount = s.pages.first().itemsOf("header").at(2); // the box of "金额"
         for (const PageItem& i : last.itemsOf("summary"))
             if (i.kind == PageItem::Kind::Text && i.column == 1)
