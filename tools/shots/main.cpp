@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
     walk.close("fees/entry", "TyesfsForm");
     open("fees/report", click("TyesfForm", "SpeedButton4"), "TKeltPreview", "fee-report.png");
     walk.close("fees/report", "TKeltPreview");
+    // Who has paid nothing this month.
+    open("fees/unpaid", click("TyesfForm", "SpeedButton8"), "TqfmdForm", "unpaid.png");
+    walk.close("fees/unpaid", "TqfmdForm");
     walk.close("fees", "TyesfForm");
 
     // The month's income and expenditure: the journal opens empty, for the day; it is asked for the
@@ -250,6 +253,14 @@ int main(int argc, char** argv) {
     walk.waitFor("restore", "TrestoreForm");
     walk.shoot("restore", "TrestoreForm", "restore.png");
     walk.close("restore", "TrestoreForm");
+
+    // The month close, last: April closed (the question answered yes), which holds its books.
+    walk.act("monthclose", command("月结"));
+    walk.waitFor("monthclose", "TyjForm");
+    walk.act("monthclose", click("TyjForm", "SpeedButton1"));
+    walk.waitFor("monthclose", "TyjForm");
+    walk.shoot("monthclose", "TyjForm", "month-close.png");
+    walk.close("monthclose", "TyjForm");
 
     walk.start();
     FixedClock clock(today);
