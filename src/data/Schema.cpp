@@ -71,6 +71,10 @@ QStringList addedTableStatements() {
     };
 }
 
+// The row of year 0 in [收据序号]: every receipt number is taken under its lock first, so that on a
+// server two computers never both begin a year's serial (receiptno::take).
+const char* const kReceiptLock = "INSERT INTO [收据序号] ([年份], [序号]) VALUES (0, 0);";
+
 } // namespace
 
 QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
@@ -169,6 +173,7 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
 
     s << QStringLiteral("INSERT INTO [用户信息] VALUES ('', '', '', '', '', '');");
     s << QStringLiteral("INSERT INTO [提醒设置] VALUES (3, 3, 1);");
+    s << QString::fromUtf8(kReceiptLock);
     QString h = superUserPasswordHash;
     h.replace(QLatin1Char('\''), QLatin1String("''"));
     s << QStringLiteral("INSERT INTO [操作人员] VALUES ('%1', '%2');").arg(superUserName(), h);
@@ -203,6 +208,12 @@ QStringList requiredTableNames() {
 void upgrade(Database& db) {
     for (const QString& s : addedTableStatements())
         db.exec(s);
+    // Read first: opening beside another program writes nothing where everything is there.
+    if (db.select(QStringLiteral("select count(*) from [收据序号] where [年份]=0"))
+            .rows.value(0)
+            .value(0)
+            .toInt() == 0)
+        db.exec(QString::fromUtf8(kReceiptLock));
     // Rights that joined the catalogue later: the catalogue row, and a row (no right) for every
     // operator, so that the rights window lists it and the gate refuses it until it is granted.
     QStringList present;

@@ -347,7 +347,7 @@ private slots:
             QVariantMap p;
             if (where.contains(":f")) p.insert("f", from);
             if (where.contains(":t")) p.insert("t", to);
-            return t.scalar("select coalesce(sum(a),0) from (" + signedRows + ") where " + where, p)
+            return t.scalar("select coalesce(sum(a),0) from (" + signedRows + ") as [收支] where " + where, p)
                 .toLongLong();
         };
         TszrjzForm w(*t.ctx);

@@ -4,7 +4,6 @@
 #include "accounts/FeeWindows.h"
 #include "accounts/Fees.h"
 #include "accounts/MealRefund.h"
-#include "core/Settings.h"
 #include "data/ClosedMonths.h"
 #include "data/ReceiptNumbers.h"
 #include "ui/DateEdit.h"
@@ -78,7 +77,7 @@ private slots:
         // The program started again.
         n.w.yesf->reject();
         n.t.dm.closeDatabase();
-        n.t.dm.openDatabase(n.t.paths.dataFile(), Settings::defaultDatabasePassword());
+        n.t.dm.openDatabase(n.t.source());
         n.open();
         QCOMPARE(n.book("李红", "2024-05-18"), QStringLiteral("No.2024000003"));
         QCOMPARE(n.book("王明", "2025-01-02"), QStringLiteral("No.2025000001"));
@@ -132,7 +131,7 @@ private slots:
     void twoComputersNeverShareANumber() {
         TestApp t;
         DMForm other;
-        other.openDatabase(t.paths.dataFile(), Settings::defaultDatabasePassword());
+        other.openDatabase(t.source());
         Booking b;
         b.date = QDate(2024, 5, 17);
         b.name = QStringLiteral("王明");
@@ -145,10 +144,10 @@ private slots:
         QCOMPARE(numbers, (QStringList{"No.2024000001", "No.2024000002", "No.2024000003", "No.2024000004",
                                        "No.2024000005", "No.2024000006"}));
 
-        t.dm.mainADOC.exec("update [收据序号] set [序号]=5");
+        t.dm.mainADOC.exec("update [收据序号] set [序号]=5 where [年份]=2024");
         QVERIFY_THROWS_EXCEPTION(DbError, fees::book(other, b));
         QCOMPARE(t.count("幼儿收退费"), 6);
-        QCOMPARE(t.scalar("select [序号] from [收据序号]").toInt(), 5);
+        QCOMPARE(t.scalar("select [序号] from [收据序号] where [年份]=2024").toInt(), 5);
         other.closeDatabase();
     }
 

@@ -363,7 +363,7 @@ private slots:
         }
         QCOMPARE(m.t.messages.lastText(), QStringLiteral("数据清理完毕！"));
         QCOMPARE(m.t.count("作废收据"), 1);
-        QCOMPARE(m.t.scalar("select [序号] from [收据序号]").toInt(), 7);
+        QCOMPARE(m.t.scalar("select [序号] from [收据序号] where [年份]=2024").toInt(), 7);
     }
 
     void aRefusedDeleteStopsTheSequence() {
