@@ -1,5 +1,6 @@
 #include "printing/PagePainter.h"
 #include "printing/Report.h"
+#include "printing/ReportColumns.h"
 
 #include "core/Dates.h"
 #include "core/Money.h"
@@ -24,268 +25,15 @@ constexpr double kTitlePt = 16;
 constexpr double kTitleHeight = 10;
 constexpr double kLabelPt = 9;
 constexpr double kLabelHeight = 6;
-constexpr double kPadX = 1; // text inset inside a cell
 constexpr double kPadY = 0.4;
 constexpr double kFooterHeight = 6;
 
-// Money from any value a money column may hold; nullopt for NULL or a text that is no amount.
-std::optional<Money> moneyOf(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return std::nullopt;
-    if (v.typeId() == qMetaTypeId<Money>()) return v.value<Money>();
-    if (v.typeId() == QMetaType::Double) {
-        const double d = v.toDouble();
-        if (!std::isfinite(d)) return std::nullopt;
-        if (std::fabs(d * 100) >= 9.2e18) throw DbError(sumOutOfRange());
-        return Money::fromCents(std::llround(d * 100));
-    }
-    if (v.canConvert<qlonglong>() && (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)) {
-        qint64 cents = 0;
-        if (__builtin_mul_overflow(v.toLongLong(), qint64(100), &cents)) throw DbError(sumOutOfRange());
-        return Money::fromCents(cents);
-    }
-    return Money::parse(v.toString());
-}
-
-// The report's cell texts and sum, read from the dataset once: the pages can be laid out again
-// (for another paper) from what was printed, whatever the dataset does afterwards. The texts are
-// kept one after the other in a few large strings, so that a long report's rows take little more
-// than their characters. With them, how wide each column's texts are at the report's own type (a
-// column's widest text and widest figure).
-class Snapshot {
-public:
-    explicit Snapshot(int columns) : columns_(columns) {}
-
-    // Appends a row of `columns` texts.
-    void addRow(const QStringList& texts) {
-        qsizetype need = 0;
-        for (const QString& t : texts)
-            need += t.size();
-        if (blocks_.empty() || blocks_.back().size() + need > blocks_.back().capacity()) {
-            blocks_.emplace_back();
-            blocks_.back().reserve(qMax(kBlock, need));
-        }
-        QString& block = blocks_.back();
-        rowBlock_.push_back(quint32(blocks_.size() - 1));
-        rowStart_.push_back(quint32(block.size()));
-        for (const QString& t : texts) {
-            block += t;
-            ends_.push_back(quint32(block.size()));
-        }
-    }
-
-    int columns() const { return columns_; }
-    int rowCount() const { return int(rowStart_.size()); }
-    QStringView cell(int row, int column) const {
-        const size_t i = size_t(row) * size_t(columns_) + size_t(column);
-        const quint32 from = column == 0 ? rowStart_[size_t(row)] : ends_[i - 1];
-        return QStringView(blocks_[rowBlock_[size_t(row)]]).mid(from, ends_[i] - from);
-    }
-    QStringList row(int r) const {
-        QStringList out;
-        out.reserve(columns_);
-        for (int c = 0; c < columns_; ++c)
-            out << cell(r, c).toString();
-        return out;
-    }
-
-    Money sum;
-    QHash<QString, Money> moreSums;      // by field
-    QList<printing::TextExtent> extents; // per column: its caption (bold) and every value
-
-private:
-    static constexpr qsizetype kBlock = 1 << 16; // characters
-    int columns_;
-    std::vector<QString> blocks_;
-    std::vector<quint32> rowBlock_, rowStart_; // per row: its block and where it starts in it
-    std::vector<quint32> ends_;                // per cell: where its text ends in its row's block
-};
-
-void measure(const Report& r, Snapshot& s);
-
-Snapshot snapshotOf(const Report& r, const Dataset& ds) {
-    const int columns = int(r.columns.size());
-    Snapshot s(columns);
-    QList<int> fields;
-    for (const ReportColumn& c : r.columns)
-        fields << ds.fieldIndex(c.field);
-    const int n = ds.isOpen() ? ds.recordCount() : 0;
-    QList<Money> running(columns, r.runningFrom);
-    QStringList texts;
-    for (int row = 0; row < n; ++row) {
-        texts.clear();
-        for (int c = 0; c < columns; ++c) {
-            if (fields.at(c) < 0) {
-                texts << QString();
-            } else if (r.columns.at(c).running) {
-                if (const auto m = moneyOf(ds.value(row, fields.at(c)))) {
-                    const std::optional<Money> next = running.at(c).plus(*m);
-                    if (!next) throw DbError(sumOutOfRange());
-                    running[c] = *next;
-                }
-                texts << running.at(c).toString();
-            } else {
-                texts << reportText(ds.value(row, fields.at(c)), r.columns.at(c).format);
-            }
-        }
-        s.addRow(texts);
-    }
-    // A sum that would wrap is refused rather than printed wrong.
-    auto columnSum = [&](const QString& field) {
-        std::optional<Money> sum = Money();
-        const int index = field.isEmpty() ? -1 : ds.fieldIndex(field);
-        for (int row = 0; row < n && index >= 0 && sum; ++row)
-            if (const auto m = moneyOf(ds.value(row, index))) sum = sum->plus(*m);
-        if (!sum) throw DbError(sumOutOfRange());
-        return *sum;
-    };
-    s.sum = columnSum(r.sumField);
-    for (const QString& field : r.moreSums)
-        s.moreSums.insert(field, columnSum(field));
-    measure(r, s);
-    return s;
-}
-
-// How wide each column's caption and texts are.
-void measure(const Report& r, Snapshot& s) {
-    const int columns = s.columns();
-    const int n = s.rowCount();
-    for (int c = 0; c < columns; ++c) {
-        printing::TextExtent e = printing::textExtentMm(r.columns.at(c).caption, r.cellPt, true);
-        for (int row = 0; row < n; ++row) {
-            const QStringView t = s.cell(row, c);
-            if (t.isEmpty()) continue;
-            const printing::TextExtent v = printing::textExtentMm(t, r.cellPt, false);
-            e.whole = qMax(e.whole, v.whole);
-            e.unbroken = qMax(e.unbroken, v.unbroken);
-        }
-        s.extents << e;
-    }
-}
-
-// The column the sum stands under: the first that shows the summed field (not a running total of
-// it); -1 for none.
-int sumColumn(const Report& r) {
-    for (int c = 0; c < r.columns.size() && !r.sumField.isEmpty(); ++c)
-        if (r.columns.at(c).field == r.sumField && !r.columns.at(c).running) return c;
-    return -1;
-}
-
-constexpr double kMinReportPt = 6; // the report's type shrinks no further to keep figures whole
-constexpr double kSlack = 0.05;    // mm a cell is given beyond its text, against rounding
-
-// Widths between lo and hi (lo ≤ hi), in proportion to the designed widths where they can be,
-// summing to total; when even hi sums to less, the designed proportions beyond hi.
-QList<double> share(QList<double> designed, const QList<double>& lo, const QList<double>& hi, double total) {
-    const int n = int(designed.size());
-    for (double& d : designed)
-        d = qMax(d, 0.001);
-    double hiSum = 0;
-    for (double h : hi)
-        hiSum += h;
-    const bool tight = hiSum > total;
-    auto at = [&](double c) {
-        QList<double> w(n);
-        for (int i = 0; i < n; ++i)
-            w[i] =
-                tight ? qBound(lo.at(i), c * designed.at(i), hi.at(i)) : qMax(hi.at(i), c * designed.at(i));
-        return w;
-    };
-    auto sum = [](const QList<double>& w) {
-        double t = 0;
-        for (double x : w)
-            t += x;
-        return t;
-    };
-    // As designed, when that is all it takes.
-    QList<double> w = at(1);
-    if (qAbs(sum(w) - total) < 1e-9) return w;
-    double from = 0, to = 1;
-    while (sum(at(to)) < total && to < 1e9)
-        to *= 2;
-    for (int k = 0; k < 60; ++k) {
-        const double mid = (from + to) / 2;
-        (sum(at(mid)) < total ? from : to) = mid;
-    }
-    return at(to);
-}
-
-// The report's type and its columns' widths on the printable width: every column as wide as its
-// widest text where the page holds that, each at least as wide as its widest figure (a figure is
-// never broken); the rest in the designed proportions. When the figures alone are wider than the
-// page, the type shrinks in half points until they fit.
-struct Fit {
-    double pt = 10;
-    QList<double> widths;
-};
-
-Fit fitColumns(const Report& r, const Snapshot& snap, double printable) {
-    const int n = int(r.columns.size());
-    QList<double> designed;
-    double designedSum = 0;
-    for (const ReportColumn& c : r.columns) {
-        designed << qMax(0.0, c.widthMm);
-        designedSum += designed.last();
-    }
-    const int sumCol = sumColumn(r);
-    const QString sum = snap.sum.toString();
-    const double pad = 2 * kPadX + kSlack;
-
-    Fit fit;
-    QList<double> lo(n), hi(n);
-    double loSum = 0;
-    for (double pt = r.cellPt;; pt -= 0.5) {
-        fit.pt = pt;
-        const double scale = pt / r.cellPt;
-        loSum = 0;
-        for (int c = 0; c < n; ++c) {
-            lo[c] = snap.extents.at(c).unbroken * scale + pad;
-            hi[c] = qMax(lo.at(c), snap.extents.at(c).whole * scale + pad);
-            // A further sum whole in its column, in smaller type where the column is narrower
-            // than its figure (see summary()).
-            if (const auto more = snap.moreSums.constFind(r.columns.at(c).field);
-                c > sumCol && sumCol >= 0 && more != snap.moreSums.constEnd()) {
-                lo[c] = qMax(lo.at(c), printing::textWidthMm(more->toString(), kMinReportPt, true) + pad);
-                hi[c] = qMax(hi.at(c), lo.at(c));
-            }
-        }
-        // The summary's caption and sum whole beside each other, over the columns up to the sum's.
-        if (!r.sumField.isEmpty() && n > 0) {
-            const double caption = printing::textWidthMm(r.summaryCaption, pt, true) + pad;
-            const double figure = printing::textWidthMm(sum, pt, true) + pad;
-            auto atLeast = [&](int from, int to, double need) { // columns [from, to)
-                double have = 0;
-                for (int c = from; c < to; ++c)
-                    have += lo.at(c);
-                if (have >= need || to <= from) return;
-                for (int c = from; c < to; ++c) {
-                    lo[c] += have > 0 ? (need - have) * lo.at(c) / have : (need - have) / (to - from);
-                    hi[c] = qMax(hi.at(c), lo.at(c));
-                }
-            };
-            if (sumCol > 0) {
-                atLeast(0, sumCol, caption);
-                atLeast(0, sumCol + 1, caption + figure);
-            } else {
-                atLeast(0, n, caption + figure + 2);
-            }
-        }
-        for (double l : lo)
-            loSum += l;
-        if (loSum <= printable || pt - 0.5 < kMinReportPt - 1e-9) break;
-    }
-    if (loSum > printable) {
-        // Not even the smallest type holds every figure: they break where they must.
-        for (double& l : lo)
-            l *= printable / loSum;
-        fit.widths = lo;
-        return fit;
-    }
-    double hiSum = 0;
-    for (double h : hi)
-        hiSum += h;
-    fit.widths = share(designed, lo, hi, qMin(printable, qMax(designedSum, hiSum)));
-    return fit;
-}
+using reportcolumns::Fit;
+using reportcolumns::kMinReportPt;
+using reportcolumns::kPadX;
+using reportcolumns::kSlack;
+using reportcolumns::moneyOf;
+using reportcolumns::Snapshot;
 
 // Where a page starts: the first row on it and that row's first line (a row continued from the
 // page before), or the row count for a page that holds only the summary.
@@ -301,7 +49,7 @@ public:
     Layout(const Report& r, std::shared_ptr<const Snapshot> snap, QSizeF page)
         : r_(r), snap_(std::move(snap)) {
         page_ = page;
-        const Fit fit = fitColumns(r, *snap_, page_.width() - 2 * kMargin);
+        const Fit fit = reportcolumns::fitColumns(r, *snap_, page_.width() - 2 * kMargin);
         pt_ = fit.pt;
         widths_ = fit.widths;
         for (double w : widths_)
@@ -563,7 +311,7 @@ private:
     void summary(Run& run) const {
         const QString role = QStringLiteral("summary");
         const double h = r_.rowHeightMm;
-        const int col = sumColumn(r_);
+        const int col = reportcolumns::sumColumn(r_);
 
         auto span = [&](int from, int to) { // columns [from, to)
             double x = left_;
@@ -696,7 +444,8 @@ QSizeF Report::pageSizeMm() const {
 }
 
 PageStore layoutReport(const Report& report, const Dataset& rows) {
-    return layoutOn(report, std::make_shared<const Snapshot>(snapshotOf(report, rows)), report.pageSizeMm());
+    return layoutOn(report, std::make_shared<const Snapshot>(reportcolumns::snapshotOf(report, rows)),
+                    report.pageSizeMm());
 }
 
 PageStore layoutReport(const Report& report, const QList<QStringList>& rows) {
@@ -708,6 +457,6 @@ PageStore layoutReport(const Report& report, const QList<QStringList>& rows) {
         row.resize(r.columns.size());
         s.addRow(row);
     }
-    measure(r, s);
+    reportcolumns::measure(r, s);
     return layoutOn(r, std::make_shared<const Snapshot>(std::move(s)), r.pageSizeMm());
 }
