@@ -1,6 +1,7 @@
 #include "accounts/Unpaid.h"
 
 #include "data/BookItems.h"
+#include "data/FeeCollection.h"
 
 #include <QStringList>
 
@@ -10,8 +11,9 @@ QString sql(bool forClass) {
     QStringList items;
     for (const BookItem& item : bookitems::feeItems())
         items << QStringLiteral("coalesce([收费标准].[%1],0)").arg(item.column);
-    const QString paid =
-        QStringLiteral("from [幼儿收退费] where [日期]>=:rq1 and [日期]<=:rq2 and [合计金额]>0 and ");
+    // Who is due and what pays as the year's collection rate counts them.
+    const QString paid = QStringLiteral("from [幼儿收退费] where [日期]>=:rq1 and [日期]<=:rq2 and %1 and ")
+                             .arg(feecollection::payingCondition());
     // Of two standards of one name the first counts, as at the fee desk. The classes come in the
     // order of the class register (as in its pick list), a class no longer in it first.
     return QStringLiteral(
@@ -25,11 +27,12 @@ QString sql(bool forClass) {
                "left join (select [班级名称],[学生姓名] %2coalesce([学号],'')='' group by [班级名称],"
                "[学生姓名]) [按姓名] on [按姓名].[班级名称]=[学生档案].[班级名称] and "
                "[按姓名].[学生姓名]=[学生档案].[姓名] "
-               "where coalesce([学生档案].[收费标准],'')<>'' and [按学号].[学号] is null and "
+               "where %4 and [按学号].[学号] is null and "
                "[按姓名].[学生姓名] is null%3 order by coalesce((select min([编号]) from [班级] where "
                "[班级].[班级名称]=[学生档案].[班级名称]),0),[学生档案].[班级名称],[学生档案].[姓名]")
         .arg(items.join(QLatin1Char('+')), paid,
-             forClass ? QStringLiteral(" and [学生档案].[班级名称]=:bjmc") : QString());
+             forClass ? QStringLiteral(" and [学生档案].[班级名称]=:bjmc") : QString(),
+             feecollection::dueCondition());
 }
 
 QVariantMap params(const QDate& month, const QString& className) {
