@@ -79,17 +79,34 @@ void clear(DMForm& dm) {
     dm.change(QStringLiteral("delete from [收支日记帐]"));
 }
 
-int rebuild(DMForm& dm, const QDate& from, const QDate& to) {
+int rebuild(DMForm& dm, const QDate& from, const QDate& to, Progress& progress) {
     if (!from.isValid() || !to.isValid()) throw DbError(QStringLiteral("统计日期不是有效的日期。"));
     dm.ADODS_szrjz.close();
     leaveBooks(dm, from, to);
     // All or nothing: a journal cut off half-way would look like a complete one.
     Transaction tx(dm.mainADOC);
     clear(dm);
-    const QVariantMap period{{QStringLiteral("rq1"), from}, {QStringLiteral("rq2"), to}};
+    // Each book a month at a time: its order begins with the date, so the months one after the
+    // other write the very rows of the whole period, in the same order, while the progress moves
+    // and a stop is heard within a month's rows.
+    QList<std::pair<QDate, QDate>> months;
+    for (QDate d = from; d <= to; d = QDate(d.year(), d.month(), 1).addMonths(1))
+        months.append({d, qMin(to, QDate(d.year(), d.month(), d.daysInMonth()))});
+    const QStringList statements = rebuildStatements();
+    const qint64 parts = qint64(statements.size()) * months.size();
+    qint64 done = 0;
+    progress.share(done, parts);
     int rows = 0;
-    for (const QString& sql : rebuildStatements())
-        rows += dm.change(sql, period);
+    for (const QString& sql : statements) {
+        Statement st = dm.mainADOC.prepare(sql);
+        for (const auto& [first, last] : months) {
+            st.bind(QStringLiteral("rq1"), first);
+            st.bind(QStringLiteral("rq2"), last);
+            rows += st.execute();
+            progress.share(++done, parts);
+            progress.checkCancelled();
+        }
+    }
     tx.commit();
     return rows;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/Progress.h"
 
 #include <QDate>
 #include <QString>
@@ -19,8 +20,9 @@ void clear(DMForm& dm);
 // Rebuilds the journal for the days from..to, both included (nothing when from lies after to).
 // One transaction: the journal is either the new period's or, when anything fails, left exactly
 // as it was. The five books' shared datasets are left unfiltered and closed, and ADODS_szrjz
-// closed. Returns the rows written. Throws DbError (an invalid date, an engine refusal).
-int rebuild(DMForm& dm, const QDate& from, const QDate& to);
+// closed. Returns the rows written. Throws DbError (an invalid date, an engine refusal). Stopped by
+// the progress (Cancelled), the transaction is rolled back: the journal stays the one before.
+int rebuild(DMForm& dm, const QDate& from, const QDate& to, Progress& progress = Progress::none());
 
 // The cash position of a period.
 struct Position {

@@ -80,12 +80,14 @@ void TszrjzForm::showPosition() {
 void TszrjzForm::BitBtn1Click() {
     // A box that is no date is refused before anything changes.
     if (!bar_->validate(ctx_.messages)) return;
+    // Stopped half-way, the rebuild is rolled back.
     guarded(ctx_.messages, [this] {
         position_.reset();
-        journal::rebuild(ctx_.dm, bar_->from(), bar_->to());
+        ctx_.progress().run({windowTitle(), QStringLiteral("正在生成收支日记帐…"), true},
+                            [this](Progress& p) { journal::rebuild(ctx_.dm, bar_->from(), bar_->to(), p); });
         position_ = journal::position(ctx_.dm, bar_->from());
     });
-    // The journal as it stands: the new period's rows, or after a failure the last rebuild's.
+    // The journal as it stands: the new period's rows, or after a failure or a stop the last rebuild's.
     openList();
     showPosition();
 }

@@ -140,7 +140,11 @@ void TLoginForm::enter(const QString& operatorName) {
     ctx_.session.setKindergartenName(name);
     ctx_.session.setOperator(operatorName);
     emit signedIn(picture);
-    guarded(ctx_.messages, [&] { updateMonthAges(ctx_.dm, ctx_.today()); });
+    // Every age must be right before work begins: no 取消.
+    guarded(ctx_.messages, [&] {
+        ctx_.progress().run({QStringLiteral("系统登录"), QStringLiteral("正在计算幼儿月龄…"), false},
+                            [&](Progress& p) { updateMonthAges(ctx_.dm, ctx_.today(), p); });
+    });
     emit signInCompleted();
 }
 

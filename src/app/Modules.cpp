@@ -279,8 +279,10 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
                     [p]() -> QDialog* { return p->maintenance().sjys.get(); });
     shell.addModule(QStringLiteral("数据清理"), {},
                     [p]() -> QDialog* { return p->maintenance().sjql.get(); });
-    QObject::connect(&shell.desk(), &TmainForm::exiting, &shell.desk(),
-                     [&ctx] { backup::makeAutomatic(ctx); });
+    QObject::connect(&shell.desk(), &TmainForm::exiting, &shell.desk(), [&ctx] {
+        ctx.progress().run({QStringLiteral("自动备份"), QStringLiteral("正在自动备份数据…"), false},
+                           [&ctx](Progress& p) { backup::makeAutomatic(ctx, p); });
+    });
     // A failed automatic backup is told first, then the reminders of the day.
     QObject::connect(shell.login.get(), &TLoginForm::signInCompleted, shell.login.get(), [p, &ctx] {
         backup::tellFailure(ctx);

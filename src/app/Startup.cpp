@@ -19,6 +19,7 @@
 #include "ui/Messages.h"
 #include "ui/ModalHost.h"
 #include "ui/PreviewWindowHost.h"
+#include "ui/ProgressWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -94,6 +95,8 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     FileChooser files;
     WindowPreviewHost preview(messages, modal);
     AppContext ctx(dm, clock, messages, modal, files, preview, paths);
+    WindowProgressHost progress;
+    ctx.progressHost = &progress;
 
     int result = 0;
     {

@@ -177,7 +177,7 @@ QString syncDescriptor(int fd, const QString& path) {
     return ::fsync(fd) == 0 ? QString() : lastError(path);
 }
 
-QString copy(const QString& from, const QString& to) {
+QString copy(const QString& from, const QString& to, Progress& progress) {
     const int in = ::open(native(from).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return lastError(from);
     struct stat st;
@@ -196,6 +196,8 @@ QString copy(const QString& from, const QString& to) {
         ::close(in);
         return err;
     }
+    const qint64 size = ::fstat(in, &st) == 0 ? qint64(st.st_size) : 0;
+    qint64 copied = 0;
     QByteArray buffer(1 << 20, Qt::Uninitialized);
     for (;;) {
         const ssize_t n = ::read(in, buffer.data(), size_t(buffer.size()));
@@ -208,6 +210,14 @@ QString copy(const QString& from, const QString& to) {
         if (!writeAll(out, buffer.constData(), n)) {
             err = lastError(to);
             break;
+        }
+        copied += n;
+        progress.share(copied, qMax(size, copied));
+        if (progress.cancelled()) {
+            ::close(out);
+            ::close(in);
+            ::unlink(native(to).constData());
+            throw Cancelled();
         }
     }
     if (err.isEmpty() && ::fsync(out) != 0) err = lastError(to);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Progress.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -44,8 +46,9 @@ QString syncFile(const QString& path);
 // data written, and the file forced to disk.
 QString writeFully(int fd, const char* data, qint64 size, const QString& path);
 QString syncDescriptor(int fd, const QString& path);
-// Copies from into a new owner-only file to (replacing it), forced to disk.
-QString copy(const QString& from, const QString& to);
+// Copies from into a new owner-only file to (replacing it), forced to disk. The progress hears after
+// each megabyte; stopped there, to is removed and Cancelled thrown.
+QString copy(const QString& from, const QString& to, Progress& progress = Progress::none());
 // Makes to a second name of from (a hard link), or a copy where the file system has no links.
 QString linkOrCopy(const QString& from, const QString& to);
 

@@ -172,8 +172,8 @@ void Database::rekey(const QString& newKey) {
     source_.key = newKey;
 }
 
-void Database::backupTo(const QString& path) {
-    connection().backupTo(path);
+void Database::backupTo(const QString& path, Progress& progress) {
+    connection().backupTo(path, progress);
 }
 
 Statement Database::prepare(const QString& sql) {
@@ -280,32 +280,32 @@ void Database::createFile(const QString& path, const QString& key, const QString
     sqlitefile::createFile(path, key, statements);
 }
 
-DamageCheck Database::checkForDamage(const QString& path, const QString& key) {
-    return sqlitefile::checkFile(path, key);
+DamageCheck Database::checkForDamage(const QString& path, const QString& key, Progress& progress) {
+    return sqlitefile::checkFile(path, key, progress);
 }
 
 QString Database::checkFile(const QString& path, const QString& key) {
-    return sqlitefile::checkFile(path, key).message;
+    return sqlitefile::checkFile(path, key, Progress::none()).message;
 }
 
 DamageCheck Database::checkForDamage(const DataSource& source) {
     return source.onServer() ? DamageCheck{} : checkForDamage(source.file, source.key);
 }
 
-DamageCheck Database::checkBackup(const DataSource& source, const QString& path) {
-    if (!isServerBackup(path)) return checkForDamage(path, source.key);
+DamageCheck Database::checkBackup(const DataSource& source, const QString& path, Progress& progress) {
+    if (!isServerBackup(path)) return checkForDamage(path, source.key, progress);
     const FileCheck check = validateServerBackup(source, path, {});
     if (check.ok()) return {};
     return {DamageCheck::Result::Damaged, check.problem};
 }
 
-FileCheck Database::validateFile(const QString& path, const QString& key, const QStringList& tables) {
-    return sqlitefile::validateFile(path, key, tables);
+FileCheck Database::validateFile(const QString& path, const QString& key, const QStringList& tables,
+                                 Progress& progress) {
+    return sqlitefile::validateFile(path, key, tables, progress);
 }
 
 QHash<QString, qint64> Database::compactFile(const QString& source, const QString& key, const QString& target,
-                                             const QStringList& tables,
-                                             const std::function<void()>& progress) {
+                                             const QStringList& tables, Progress& progress) {
     return sqlitefile::compactFile(source, key, target, tables, progress);
 }
 

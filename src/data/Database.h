@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Progress.h"
 #include "data/DbError.h"
 #include "data/Source.h"
 
@@ -121,15 +122,18 @@ public:
     // names the file when it finds damage, a DbBusyError when another program kept it from running.
     void verify();
     // The same check on a file through a connection of its own (read only; it may run on another
-    // thread while this connection is in use), waiting for another program as a write does.
-    static DamageCheck checkForDamage(const QString& path, const QString& key);
+    // thread while this connection is in use), waiting for another program as a write does. The
+    // progress hears from the check now and then; stopped there, it throws Cancelled.
+    static DamageCheck checkForDamage(const QString& path, const QString& key,
+                                      Progress& progress = Progress::none());
     // Its message alone: empty when the file is sound.
     static QString checkFile(const QString& path, const QString& key);
     // The same for the data file of a source; a server keeps its own files sound.
     static DamageCheck checkForDamage(const DataSource& source);
     // The same for a backup copy: a copy of the data file opened with the source's key, or a
     // server's archive that its tool reads to the end.
-    static DamageCheck checkBackup(const DataSource& source, const QString& path);
+    static DamageCheck checkBackup(const DataSource& source, const QString& path,
+                                   Progress& progress = Progress::none());
     // Gives the open file a new key (the whole file is encrypted again). Throws DbError.
     void rekey(const QString& newKey);
 
@@ -150,22 +154,24 @@ public:
     // two writes (a read holds other writers off meanwhile), read through the engine's own handle
     // of the file, under a temporary name in the same folder, forced to disk, then renamed into
     // place (owner-only). The copy opens with this connection's key. path is untouched when
-    // anything fails. Throws DbError.
-    void backupTo(const QString& path);
+    // anything fails or the progress stops it (Cancelled). Throws DbError.
+    void backupTo(const QString& path, Progress& progress = Progress::none());
 
     // Opens path on its own, read-only, with key, and checks it: it reads with the key, the
     // integrity check answers exactly "ok", it carries our application id and holds every table
-    // named; counts the rows of those tables. Never throws.
-    static FileCheck validateFile(const QString& path, const QString& key, const QStringList& tables);
+    // named; counts the rows of those tables. Throws only Cancelled, when the progress stops it.
+    static FileCheck validateFile(const QString& path, const QString& key, const QStringList& tables,
+                                  Progress& progress = Progress::none());
 
     // Writes a compact copy of source into target with the engine's export (any earlier target is
     // removed first), holding source under an exclusive lock while it reads: a file held by another
     // connection or program gives DbBusyError. The copy gets source's application id and version
-    // and is forced to disk. progress is called now and then while the copy is written. Returns the
-    // rows of each of tables in source, read under the same lock. Throws DbError.
+    // and is forced to disk. The progress hears now and then how much of the copy is written; stopped
+    // there, the copy is removed and Cancelled thrown. Returns the rows of each of tables in source,
+    // read under the same lock. Throws DbError.
     static QHash<QString, qint64> compactFile(const QString& source, const QString& key,
                                               const QString& target, const QStringList& tables,
-                                              const std::function<void()>& progress = {});
+                                              Progress& progress = Progress::none());
 
     // --- The server's database as a whole (onServer()).
 

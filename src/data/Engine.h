@@ -74,8 +74,9 @@ public:
     // --- The database as a whole.
     // Reads all of it once through the engine's own check; throws DbError when it finds damage.
     virtual void verify() = 0;
-    // A copy of the whole database at path, complete or not at all. Throws DbError.
-    virtual void backupTo(const QString& path) = 0;
+    // A copy of the whole database at path, complete or not at all: none when the progress stops
+    // it (Cancelled). Throws DbError.
+    virtual void backupTo(const QString& path, Progress& progress) = 0;
     // Protects the database with another key from now on. Throws DbError.
     virtual void rekey(const QString& newKey) = 0;
 

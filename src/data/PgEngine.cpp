@@ -200,7 +200,7 @@ public:
         // The server keeps its own files sound; what is asked here is that it answers.
         pg::exec(conn_, "SELECT 1", params_.password);
     }
-    void backupTo(const QString& path) override { pgserver::dump(params_, path); }
+    void backupTo(const QString& path, Progress&) override { pgserver::dump(params_, path); }
     void rekey(const QString&) override {
         throw DbError(QStringLiteral("数据库服务器上的数据没有数据库密码。服务器上的数据由服务器的管理员保护"
                                      "（用户、密码和加密连接）。"));

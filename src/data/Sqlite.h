@@ -56,12 +56,13 @@ namespace sqlitefile {
 void createFile(const QString& path, const QString& key, const QStringList& statements);
 // A copy of the file's bytes as they stand between two writes, forced to disk and renamed into
 // place; path is untouched when anything fails.
-void backup(sqlite3* source, const QString& path);
-FileCheck validateFile(const QString& path, const QString& key, const QStringList& tables);
+void backup(sqlite3* source, const QString& path, Progress& progress);
+FileCheck validateFile(const QString& path, const QString& key, const QStringList& tables,
+                       Progress& progress);
 QHash<QString, qint64> compactFile(const QString& source, const QString& key, const QString& target,
-                                   const QStringList& tables, const std::function<void()>& progress);
+                                   const QStringList& tables, Progress& progress);
 void settle(const QString& path, const QString& key);
-DamageCheck checkFile(const QString& path, const QString& key);
+DamageCheck checkFile(const QString& path, const QString& key, Progress& progress);
 QString journalOf(const QString& path);
 bool removeFile(const QString& path);
 

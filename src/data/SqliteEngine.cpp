@@ -388,7 +388,9 @@ public:
         if (found.result == DamageCheck::Result::Damaged) throw DbError(found.message, SQLITE_CORRUPT);
         if (!found.sound()) throw DbError(found.message, SQLITE_IOERR);
     }
-    void backupTo(const QString& path) override { sqlitefile::backup(db_, path); }
+    void backupTo(const QString& path, Progress& progress) override {
+        sqlitefile::backup(db_, path, progress);
+    }
     void rekey(const QString& newKey) override {
         const QByteArray k = newKey.toUtf8();
         const int rc = sqlite3_rekey(db_, k.constData(), int(k.size()));

@@ -6,6 +6,7 @@
 #include "core/SafeFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -56,22 +57,57 @@ namespace {
 
 using namespace sqlite;
 
-int progressCallback(void* arg) {
-    const auto* fn = static_cast<const std::function<void()>*>(arg);
-    if (fn && *fn) (*fn)();
-    return 0;
-}
+// While a long statement of a connection of our own runs, the work's progress hears from it now
+// and then (the windows paint meanwhile); when the operator stops the work, the statement is
+// interrupted. Only for our own connections: the shared one is never left to the event loop in
+// the middle of a statement.
+class Watch {
+public:
+    // told, when given, gives the share of the statement's work done so far (a file that grows).
+    Watch(sqlite3* db, Progress& progress, std::function<void()> told = {})
+        : db_(db), progress_(progress), told_(std::move(told)) {
+        sqlite3_progress_handler(db_, 500, &Watch::call, this);
+    }
+    ~Watch() { sqlite3_progress_handler(db_, 0, nullptr, nullptr); }
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+    // The statement failed because the work was stopped: Cancelled in place of the engine's error.
+    void throwIfStopped() const {
+        if (stopped_) throw Cancelled();
+    }
+
+private:
+    static int call(void* self) {
+        auto* w = static_cast<Watch*>(self);
+        // Nothing may be thrown through the engine.
+        try {
+            if (w->told_) w->told_();
+            if (w->progress_.cancelled()) w->stopped_ = true;
+        } catch (...) {
+            w->stopped_ = true;
+        }
+        return w->stopped_ ? 1 : 0;
+    }
+    sqlite3* db_;
+    Progress& progress_;
+    std::function<void()> told_;
+    bool stopped_ = false;
+};
 
 } // namespace
 
-DamageCheck checkFile(const QString& path, const QString& key) {
+DamageCheck checkFile(const QString& path, const QString& key, Progress& progress) {
     OwnConnection c;
     try {
         c.db = openKeyed(path, key, SQLITE_OPEN_READONLY);
     } catch (const DbError& e) {
         return {DamageCheck::Result::Unreadable, e.message()};
     }
-    return quickCheck(c.db, path);
+    Watch watch(c.db, progress);
+    const DamageCheck found = quickCheck(c.db, path);
+    watch.throwIfStopped();
+    return found;
 }
 
 void createFile(const QString& path, const QString& key, const QStringList& statements) {
@@ -122,7 +158,7 @@ bool removeFile(const QString& path) {
     return !QFileInfo::exists(path) && !QFileInfo::exists(journalOf(path));
 }
 
-void backup(sqlite3* db, const QString& path) {
+void backup(sqlite3* db, const QString& path, Progress& progress) {
     // Our own write transaction may have pages in the file that are not committed yet.
     if (sqlite3_get_autocommit(db) == 0)
         throw DbError(QStringLiteral("数据正在保存，现在不能备份。请稍后再试。"));
@@ -155,28 +191,36 @@ void backup(sqlite3* db, const QString& path) {
                     failFile(db, rc);
                 err = safefile::writeFully(out, buffer.constData(), n, tmp);
                 at += n;
+                // A megabyte at a time; the read transaction holds, so the file stays as it was.
+                progress.share(at, size);
+                progress.checkCancelled();
             }
         } catch (...) {
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
         execFile(db, "COMMIT");
-        // Forced to disk after the read has ended: writers wait only for the copy in memory.
+        // Forced to disk after the read has ended: writers wait only for the copy in memory. On a
+        // slow stick that takes a while, and it cannot be cut short.
+        progress.allowCancel(false);
         if (err.isEmpty()) err = safefile::syncDescriptor(out, tmp);
     } catch (...) {
         ::close(out);
         removeFile(tmp);
+        progress.allowCancel(true);
         throw;
     }
     if (::close(out) != 0 && err.isEmpty()) err = QStringLiteral("无法写入备份文件");
     if (err.isEmpty()) err = safefile::replace(tmp, path);
+    progress.allowCancel(true);
     if (!err.isEmpty()) {
         removeFile(tmp);
         throw DbError(err);
     }
 }
 
-FileCheck validateFile(const QString& path, const QString& key, const QStringList& tables) {
+FileCheck validateFile(const QString& path, const QString& key, const QStringList& tables,
+                       Progress& progress) {
     FileCheck check;
     const QFileInfo fi(path);
     if (fi.isDir()) {
@@ -204,6 +248,8 @@ FileCheck validateFile(const QString& path, const QString& key, const QStringLis
         check.problem = e.message();
         return check;
     }
+    // The integrity check reads every page: the longest part by far, told as it goes.
+    Watch watch(c.db, progress);
     try {
         if (scalarInt(c.db, QStringLiteral("PRAGMA application_id")) != kApplicationId) {
             check.problem = QStringLiteral("不是本系统的数据文件");
@@ -238,6 +284,7 @@ FileCheck validateFile(const QString& path, const QString& key, const QStringLis
         }
         check.rows = rowCounts(c.db, tables);
     } catch (const DbError& e) {
+        watch.throwIfStopped();
         // The first page read with the key; a page further on did not (the engine says so in more
         // than one way), unless the file was held by another program or the disk could not be read.
         using T = valueedge::Trouble;
@@ -249,13 +296,14 @@ FileCheck validateFile(const QString& path, const QString& key, const QStringLis
 }
 
 QHash<QString, qint64> compactFile(const QString& source, const QString& key, const QString& target,
-                                   const QStringList& tables, const std::function<void()>& progress) {
+                                   const QStringList& tables, Progress& progress) {
     if (!removeFile(target))
         throw DbError(QStringLiteral("无法删除旧的压缩文件“%1”").arg(QDir::toNativeSeparators(target)));
     if (!QFileInfo::exists(source))
         throw DbError(QStringLiteral("找不到数据库文件：%1").arg(QDir::toNativeSeparators(source)));
     if (const QString err = safefile::createEmptyPrivate(target); !err.isEmpty()) throw DbError(err);
     QHash<QString, qint64> rows;
+    qint64 used = 0;
     try {
         OwnConnection c;
         c.db = openKeyed(source, key, SQLITE_OPEN_READWRITE);
@@ -267,10 +315,26 @@ QHash<QString, qint64> compactFile(const QString& source, const QString& key, co
         rows = rowCounts(c.db, tables);
         const qint64 appId = scalarInt(c.db, QStringLiteral("PRAGMA main.application_id"));
         const qint64 version = scalarInt(c.db, QStringLiteral("PRAGMA main.user_version"));
-        sqlite3_progress_handler(c.db, 500, progress ? &progressCallback : nullptr,
-                                 const_cast<std::function<void()>*>(&progress));
-        execFile(c.db, "SELECT sqlcipher_export('compact')");
-        sqlite3_progress_handler(c.db, 0, nullptr, nullptr);
+        // How far the copy has come: the compact file grows towards the pages of the source in use.
+        used = (scalarInt(c.db, QStringLiteral("PRAGMA main.page_count")) -
+                scalarInt(c.db, QStringLiteral("PRAGMA main.freelist_count"))) *
+               scalarInt(c.db, QStringLiteral("PRAGMA main.page_size"));
+        QElapsedTimer sinceLooked;
+        sinceLooked.start();
+        progress.share(0, used);
+        {
+            Watch watch(c.db, progress, [&] {
+                if (sinceLooked.elapsed() < 100) return;
+                sinceLooked.restart();
+                progress.share(qMin(QFileInfo(target).size(), used - 1), used);
+            });
+            try {
+                execFile(c.db, "SELECT sqlcipher_export('compact')");
+            } catch (const DbError&) {
+                watch.throwIfStopped();
+                throw;
+            }
+        }
         execFile(c.db, QStringLiteral("PRAGMA compact.application_id=%1; PRAGMA compact.user_version=%2;")
                            .arg(appId)
                            .arg(version)
@@ -285,6 +349,7 @@ QHash<QString, qint64> compactFile(const QString& source, const QString& key, co
         removeFile(target);
         throw;
     }
+    progress.share(used, used);
     return rows;
 }
 

@@ -21,23 +21,23 @@ QString automaticName(const QDate& day) {
 namespace {
 
 // The copy goes through the shared connection when it is open; otherwise through one of its own.
-void copyData(AppContext& ctx, const QString& target) {
+void copyData(AppContext& ctx, const QString& target, Progress& progress) {
     if (ctx.dm.mainADOC.isOpen()) {
-        ctx.dm.mainADOC.backupTo(target);
+        ctx.dm.mainADOC.backupTo(target, progress);
         return;
     }
     Database own;
     own.setSource(datasource::fromSettings(ctx.paths, ctx.settings));
     own.open();
-    own.backupTo(target);
+    own.backupTo(target, progress);
 }
 
-QString writeInto(AppContext& ctx, const QString& folder, const QString& target) {
+QString writeInto(AppContext& ctx, const QString& folder, const QString& target, Progress& progress) {
     if (folder.trimmed().isEmpty()) return QStringLiteral("没有指定备份文件夹");
     if (const QString err = safefile::makeFolder(folder); !err.isEmpty())
         return QStringLiteral("无法创建备份文件夹：%1").arg(err);
     try {
-        copyData(ctx, target);
+        copyData(ctx, target, progress);
     } catch (const DbError& e) {
         return e.message();
     }
@@ -46,12 +46,12 @@ QString writeInto(AppContext& ctx, const QString& folder, const QString& target)
 
 } // namespace
 
-QString makeManual(AppContext& ctx, const QString& folder) {
-    return writeInto(ctx, folder, manualTarget(folder));
+QString makeManual(AppContext& ctx, const QString& folder, Progress& progress) {
+    return writeInto(ctx, folder, manualTarget(folder), progress);
 }
 
-QString checkCopy(const DataSource& source, const QString& path) {
-    const DamageCheck found = Database::checkBackup(source, path);
+QString checkCopy(const DataSource& source, const QString& path, Progress& progress) {
+    const DamageCheck found = Database::checkBackup(source, path, progress);
     if (found.sound()) return {};
     if (found.result == DamageCheck::Result::Damaged) return QStringLiteral("备份副本已损坏，不能用来恢复");
     return found.message;
@@ -81,18 +81,25 @@ void applyRetention(const QString& folder, const QDate& today, const QString& ke
             QFile::remove(f.absoluteFilePath());
 }
 
-QString makeAutomatic(AppContext& ctx) {
+QString makeAutomatic(AppContext& ctx, Progress& progress) {
     const QString folder = ctx.settings.autoBackupFolder();
     const QDate today = ctx.today();
     const QString target = folder + QLatin1Char('/') + automaticName(today);
-    QString reason = writeInto(ctx, folder, target);
+    // The copy is quick beside its check, which reads every page.
+    ProgressPart copying(progress, 0, 0.2);
+    QString reason = writeInto(ctx, folder, target, copying);
     // Older copies go only once this one has been read back whole.
-    if (reason.isEmpty()) reason = checkCopy(datasource::fromSettings(ctx.paths, ctx.settings), target);
+    if (reason.isEmpty()) {
+        progress.step(QStringLiteral("正在检查备份副本…"));
+        ProgressPart checking(progress, 0.2, 1);
+        reason = checkCopy(datasource::fromSettings(ctx.paths, ctx.settings), target, checking);
+    }
     if (!reason.isEmpty()) {
         ctx.settings.setBackupFailure({folder, reason, ctx.clock.now()});
         return reason;
     }
     applyRetention(folder, today, target);
+    progress.share(1, 1);
     return {};
 }
 

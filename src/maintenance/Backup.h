@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Progress.h"
+
 #include <QDate>
 #include <QFileInfo>
 #include <QString>
@@ -17,13 +19,14 @@ QString manualTarget(const QString& folder);
 QString automaticName(const QDate& day);
 
 // Writes the manual backup; empty on success, otherwise the reason. A folder that does not exist
-// is made (one level), owner-only.
-QString makeManual(AppContext& ctx, const QString& folder);
+// is made (one level), owner-only. Stopped by the progress (Cancelled), it leaves no file and an
+// earlier backup of the folder as it was.
+QString makeManual(AppContext& ctx, const QString& folder, Progress& progress = Progress::none());
 
 // Checks a copy on its own, as its restore would read it: it opens with the source's key and every
 // page passes the engine's quick check (a server's: its tool reads all of it). Empty when it does,
 // else the reason.
-QString checkCopy(const DataSource& source, const QString& path);
+QString checkCopy(const DataSource& source, const QString& path, Progress& progress = Progress::none());
 
 // The calendar day (UTC) a backup file was created, as the file system records it; the day it
 // was last written where the file system keeps no creation time.
@@ -39,7 +42,7 @@ void applyRetention(const QString& folder, const QDate& today, const QString& ke
 // The automatic backup at the end of the run: the dated copy in the settings' folder (made when
 // missing, one level) and its check, then the retention. Shows nothing; a failure is kept in the settings for
 // the next sign-in. Returns the reason of a failure (empty on success).
-QString makeAutomatic(AppContext& ctx);
+QString makeAutomatic(AppContext& ctx, Progress& progress = Progress::none());
 
 // At sign-in: tells a failed automatic backup once (folder and reason), then forgets it.
 void tellFailure(AppContext& ctx);

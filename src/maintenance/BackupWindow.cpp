@@ -5,10 +5,10 @@
 #include "maintenance/FolderChooser.h"
 #include "ui/AppContext.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <chrono>
 #include <future>
 
 TbackupForm::TbackupForm(AppContext& ctx, TselctdirectoryForm& chooser, QWidget* parent)
@@ -33,9 +33,11 @@ void TbackupForm::prepare(const QString& folder) {
 }
 
 void TbackupForm::BitBtn1Click() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString failure = backup::makeManual(ctx_, Edit1->text());
-    QApplication::restoreOverrideCursor();
+    QString failure;
+    // Stopped, the copy leaves nothing behind and the window stays.
+    if (!ctx_.progress().run({QStringLiteral("数据备份"), QStringLiteral("正在备份数据…"), true},
+                             [&](Progress& p) { failure = backup::makeManual(ctx_, Edit1->text(), p); }))
+        return;
     if (!failure.isEmpty()) {
         ctx_.messages.hint(QStringLiteral("备份失败：%1。").arg(failure));
         Edit1->setFocus();
@@ -49,9 +51,15 @@ void TbackupForm::BitBtn1Click() {
             return backup::checkCopy(source, copy);
         });
     ctx_.messages.success(QStringLiteral("恭喜，您已经备份数据成功！"));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString problem = check.get();
-    QApplication::restoreOverrideCursor();
+    // What is left of the check once the message is read; the copy is only trusted once it passed.
+    QString problem;
+    ctx_.progress().run({QStringLiteral("数据备份"), QStringLiteral("正在检查备份副本…"), false},
+                        [&](Progress& p) {
+                            while (check.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+                                p.cancelled();
+                            problem = check.get();
+                            p.share(1, 1);
+                        });
     if (!problem.isEmpty()) {
         ctx_.messages.hint(QStringLiteral("备份副本检查没有通过：%1。请再备份一次。").arg(problem));
         Edit1->setFocus();

@@ -19,9 +19,14 @@ QString closedMonthsNote(DMForm& dm) {
     return last.isValid() ? QStringLiteral("已月结至 %1").arg(closedmonths::monthText(last)) : QString();
 }
 
-void run(DMForm& dm) {
-    for (const QString& t : tables())
+void run(DMForm& dm, Progress& progress) {
+    const QStringList all = tables();
+    int emptied = 0;
+    progress.share(emptied, all.size());
+    for (const QString& t : all) {
         changeRows(dm, RowWrite::Kind::Delete, t, QStringLiteral("delete from [%1]").arg(t));
+        progress.share(++emptied, all.size());
+    }
 }
 
 } // namespace cleanup

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Progress.h"
+
 #include <QStringList>
 
 class DMForm;
@@ -17,7 +19,7 @@ QStringList tables();
 QString closedMonthsNote(DMForm& dm);
 
 // One delete per table, each committed by itself; a refusal stops the sequence (the tables
-// before it stay empty) and is thrown as DbError.
-void run(DMForm& dm);
+// before it stay empty) and is thrown as DbError. The progress hears after each table.
+void run(DMForm& dm, Progress& progress = Progress::none());
 
 } // namespace cleanup

@@ -2,15 +2,13 @@
 
 #include "maintenance/Cleanup.h"
 #include "maintenance/NoteWindow.h"
-#include "maintenance/ProgressWindow.h"
 #include "ui/Guard.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 
-TsjqlForm::TsjqlForm(AppContext& ctx, TysgcForm& progress, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), progress_(progress) {
+TsjqlForm::TsjqlForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TsjqlForm"));
     setWindowTitle(QStringLiteral("数据清理"));
     Memo1 = new QPlainTextEdit(this);
@@ -34,16 +32,12 @@ void TsjqlForm::BitBtn1Click() {
                                                "确定要清理吗？")
                                     .arg(closed)))
         return;
-    progress_.showWith(QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"));
+    // Each table is emptied by itself, so a cleanup stopped half-way would leave half the records:
+    // it offers no 取消. A refusal is told once the progress window has gone.
     const bool done = guarded(ctx_.messages, [this] {
-        try {
-            cleanup::run(ctx_.dm);
-        } catch (...) {
-            progress_.hide();
-            throw;
-        }
+        ctx_.progress().run({QStringLiteral("清理数据"), QStringLiteral("正在清理，请稍候......"), false},
+                            [this](Progress& p) { cleanup::run(ctx_.dm, p); });
     });
-    progress_.hide();
     if (!done) return;
     ctx_.messages.success(QStringLiteral("数据清理完毕！"));
     close();

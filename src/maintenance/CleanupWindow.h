@@ -6,14 +6,13 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class TysgcForm;
 
 // Cleanup of the children, staff, introducers and every business record, started by its one
 // button; when months are closed, only after a question that names them.
 class TsjqlForm : public QDialog {
     Q_OBJECT
 public:
-    TsjqlForm(AppContext& ctx, TysgcForm& progress, QWidget* parent = nullptr);
+    explicit TsjqlForm(AppContext& ctx, QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1;
     QPushButton* BitBtn1;
@@ -22,5 +21,4 @@ public:
 
 private:
     AppContext& ctx_;
-    TysgcForm& progress_;
 };

@@ -1,15 +1,12 @@
 #include "maintenance/CompactWindow.h"
 
 #include "maintenance/NoteWindow.h"
-#include "maintenance/ProgressWindow.h"
 
-#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 
-TsjysForm::TsjysForm(AppContext& ctx, TysgcForm& progress, QWidget* parent)
-    : QDialog(parent), ctx_(ctx), progress_(progress) {
+TsjysForm::TsjysForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("TsjysForm"));
     setWindowTitle(QStringLiteral("数据压缩"));
     Memo1 = new QPlainTextEdit(this);
@@ -25,18 +22,13 @@ TsjysForm::TsjysForm(AppContext& ctx, TysgcForm& progress, QWidget* parent)
 
 void TsjysForm::BitBtn1Click() {
     close();
-    progress_.showWith(QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"));
-    QElapsedTimer sincePainted;
-    sincePainted.start();
-    const compaction::Outcome outcome = compaction::run(ctx_, [&](compaction::Step s) {
-        emit stepped(s);
-        // A large file takes a while: the window is painted again now and then, not at every call.
-        if (s == compaction::Step::Exporting && sincePainted.elapsed() > 200) {
-            progress_.keepPainted();
-            sincePainted.restart();
-        }
-    });
-    progress_.hide();
+    compaction::Outcome outcome;
+    // Stopped before the swap, the data file is as it was and nothing is said.
+    if (!ctx_.progress().run({QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"), true},
+                             [&](Progress& p) {
+                                 outcome = compaction::run(ctx_, [this](compaction::Step s) { emit stepped(s); }, p);
+                             }))
+        return;
     switch (outcome.kind) {
     case compaction::Outcome::Kind::Done:
         ctx_.messages.success(QStringLiteral("恭喜，您已经压缩数据成功！"));

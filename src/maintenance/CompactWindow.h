@@ -7,13 +7,12 @@
 
 class QPlainTextEdit;
 class QPushButton;
-class TysgcForm;
 
 // Compaction of the data file, started by its one button.
 class TsjysForm : public QDialog {
     Q_OBJECT
 public:
-    TsjysForm(AppContext& ctx, TysgcForm& progress, QWidget* parent = nullptr);
+    explicit TsjysForm(AppContext& ctx, QWidget* parent = nullptr);
 
     QPlainTextEdit* Memo1;
     QPushButton* BitBtn1;
@@ -26,5 +25,4 @@ signals:
 
 private:
     AppContext& ctx_;
-    TysgcForm& progress_;
 };

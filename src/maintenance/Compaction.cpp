@@ -35,10 +35,24 @@ Outcome failed(AppContext& ctx, const QString& reason) {
     return {Outcome::Kind::Failed, reopened.isEmpty() ? reason : reason + QLatin1Char('\n') + reopened};
 }
 
+// The export's progress, which also tells the steps' watcher that the copy is being written.
+class Exporting : public ProgressPart {
+public:
+    Exporting(Progress& whole, const std::function<void(Step)>& step)
+        : ProgressPart(whole, 0, 0.8), step_(step) {}
+    bool cancelled() override {
+        step_(Step::Exporting);
+        return ProgressPart::cancelled();
+    }
+
+private:
+    const std::function<void(Step)>& step_;
+};
+
 } // namespace
 
-Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep) {
-    auto step = [&](Step s) {
+Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep, Progress& progress) {
+    const std::function<void(Step)> step = [&](Step s) {
         if (onStep) onStep(s);
     };
     if (ctx.dm.mainADOC.onServer()) {
@@ -68,7 +82,11 @@ Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep) {
 
     QHash<QString, qint64> rows;
     try {
-        rows = Database::compactFile(data, key, work, tables, [&] { step(Step::Exporting); });
+        Exporting exporting(progress, step);
+        rows = Database::compactFile(data, key, work, tables, exporting);
+    } catch (const Cancelled&) {
+        reopen(ctx);
+        throw;
     } catch (const DbBusyError&) {
         reopen(ctx);
         return {Outcome::Kind::Busy, {}};
@@ -77,13 +95,26 @@ Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep) {
     }
     step(Step::Exported);
 
-    const FileCheck check = Database::validateFile(work, key, tables);
+    FileCheck check;
+    try {
+        progress.step(QStringLiteral("正在检查压缩后的数据，请稍候......"));
+        ProgressPart checking(progress, 0.8, 0.97);
+        check = Database::validateFile(work, key, tables, checking);
+        progress.checkCancelled();
+    } catch (const Cancelled&) {
+        Database::removeFile(work);
+        reopen(ctx);
+        throw;
+    }
     if (!check.ok() || check.rows != rows) {
         Database::removeFile(work);
         return failed(ctx, check.ok() ? QStringLiteral("压缩后的副本与数据文件的记录数不同") : check.problem);
     }
     step(Step::Checked);
 
+    // From here the checked copy takes the data file's place: that is not cut short.
+    progress.allowCancel(false);
+    progress.step(QStringLiteral("正在替换数据文件，请稍候......"));
     // The data file's journal was rolled back when the copy was read; whatever is still there is
     // no hot journal and must not meet the new file.
     QFile::remove(Database::journalOf(data));
@@ -92,6 +123,7 @@ Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep) {
 
     if (const QString err = reopen(ctx); !err.isEmpty()) return {Outcome::Kind::Failed, err};
     step(Step::Reopened);
+    progress.share(1, 1);
     return {};
 }
 

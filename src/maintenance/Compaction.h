@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Progress.h"
+
 #include <QString>
 #include <functional>
 
@@ -21,8 +23,11 @@ struct Outcome {
 // the same rows as the data file) and renames it over the data file in one step. Expects the
 // shared connection closed; opens it again in every case. The data file is either the old one
 // or the checked copy, whenever the process ends. onStep, when given, is called at each step;
-// while the copy is written it is called now and then with Step::Exporting.
-Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep = {});
+// while the copy is written it is called now and then with Step::Exporting. The progress may stop
+// the work until the copy has been checked (Cancelled: the copy removed, the connection open on
+// the unchanged file); the swap is never cut short.
+Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep = {},
+            Progress& progress = Progress::none());
 
 // The fixed message of a compaction that could not run (another program holding the file).
 QString failedMessage();

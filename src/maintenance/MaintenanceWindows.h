@@ -6,7 +6,6 @@
 #include "maintenance/FolderChooser.h"
 #include "maintenance/NewOperatorWindow.h"
 #include "maintenance/OperatorsWindow.h"
-#include "maintenance/ProgressWindow.h"
 #include "maintenance/RestoreWindow.h"
 
 #include <memory>
@@ -18,15 +17,14 @@ struct MaintenanceWindows {
           czsz(std::make_unique<TczszForm>(ctx, *gzrysingle)),
           selctdirectory(std::make_unique<TselctdirectoryForm>(ctx.messages)),
           backup(std::make_unique<TbackupForm>(ctx, *selctdirectory)),
-          restore(std::make_unique<TrestoreForm>(ctx)), ysgc(std::make_unique<TysgcForm>()),
-          sjys(std::make_unique<TsjysForm>(ctx, *ysgc)), sjql(std::make_unique<TsjqlForm>(ctx, *ysgc)) {}
+          restore(std::make_unique<TrestoreForm>(ctx)), sjys(std::make_unique<TsjysForm>(ctx)),
+          sjql(std::make_unique<TsjqlForm>(ctx)) {}
 
     std::unique_ptr<TgzrysingleForm> gzrysingle;         // new operator
     std::unique_ptr<TczszForm> czsz;                     // operators and rights
     std::unique_ptr<TselctdirectoryForm> selctdirectory; // backup folder chooser
     std::unique_ptr<TbackupForm> backup;                 // manual backup
     std::unique_ptr<TrestoreForm> restore;               // restore
-    std::unique_ptr<TysgcForm> ysgc;                     // progress of compaction and cleanup
     std::unique_ptr<TsjysForm> sjys;                     // compaction
     std::unique_ptr<TsjqlForm> sjql;                     // cleanup
 };

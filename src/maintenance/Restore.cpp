@@ -48,7 +48,7 @@ QString fromServerBackup(AppContext& ctx, const QString& source) {
 
 } // namespace
 
-QString fromFile(AppContext& ctx, const QString& source) {
+QString fromFile(AppContext& ctx, const QString& source, Progress& progress) {
     // A data file that is a link is restored where it points to: the chosen copy is checked beside
     // that file and takes its place, and the link stays.
     const QString live = safefile::resolved(ctx.paths.dataFile());
@@ -76,15 +76,32 @@ QString fromFile(AppContext& ctx, const QString& source) {
 
     // What is checked is exactly what will take the data file's place.
     Database::removeFile(work);
-    if (const QString err = safefile::copy(source, work); !err.isEmpty())
-        return QStringLiteral("无法复制备份文件：%1").arg(err);
+    {
+        // The copy is quick beside its check, which reads every page.
+        ProgressPart copying(progress, 0, 0.2);
+        if (const QString err = safefile::copy(source, work, copying); !err.isEmpty())
+            return QStringLiteral("无法复制备份文件：%1").arg(err);
+    }
     // A backup made before a table was added lacks it; the reopening below adds it.
-    const FileCheck check = Database::validateFile(work, key, schema::requiredTableNames());
+    FileCheck check;
+    try {
+        progress.step(QStringLiteral("正在检查备份文件…"));
+        ProgressPart checking(progress, 0.2, 0.9);
+        check = Database::validateFile(work, key, schema::requiredTableNames(), checking);
+        progress.checkCancelled();
+    } catch (const Cancelled&) {
+        Database::removeFile(work);
+        throw;
+    }
     if (!check.ok()) {
         Database::removeFile(work);
         return check.problem;
     }
 
+    // From here the checked copy takes the data file's place: that is not cut short.
+    progress.allowCancel(false);
+    progress.step(QStringLiteral("正在替换数据文件…"));
+    progress.share(9, 10);
     ctx.dm.closeDatabase();
     // A journal an interrupted write left beside the data file belongs to the old file: it is
     // rolled back into it, or goes with it to the safety copy, never onto the restored file.
@@ -125,6 +142,7 @@ QString fromFile(AppContext& ctx, const QString& source) {
             reopen(ctx);
         return QStringLiteral("恢复后的数据文件无法打开：%1").arg(reopened);
     }
+    progress.share(1, 1);
     return {};
 }
 

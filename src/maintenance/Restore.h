@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Progress.h"
+
 #include <QString>
 
 struct AppContext;
@@ -11,7 +13,8 @@ namespace restore {
 // every table); a file that fails is refused and the data file stays exactly as it was, the
 // connection open. A sound copy replaces the data file in one rename, the previous data file
 // kept beside it until the next restore, and the connection is opened again on it.
-// Empty on success, otherwise the reason.
-QString fromFile(AppContext& ctx, const QString& source);
+// Empty on success, otherwise the reason. The progress may stop it until the copy has been
+// checked (Cancelled: the copy removed, nothing else changed); the swap is never cut short.
+QString fromFile(AppContext& ctx, const QString& source, Progress& progress = Progress::none());
 
 } // namespace restore

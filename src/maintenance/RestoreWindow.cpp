@@ -3,7 +3,6 @@
 #include "maintenance/FileBoxWindow.h"
 #include "maintenance/Restore.h"
 
-#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -33,9 +32,11 @@ void TrestoreForm::BitBtn1Click() {
         Edit1->setFocus();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString failure = restore::fromFile(ctx_, Edit1->text());
-    QApplication::restoreOverrideCursor();
+    QString failure;
+    // Stopped before the swap, nothing has changed and the window stays.
+    if (!ctx_.progress().run({QStringLiteral("数据恢复"), QStringLiteral("正在复制备份文件…"), true},
+                             [&](Progress& p) { failure = restore::fromFile(ctx_, Edit1->text(), p); }))
+        return;
     if (!failure.isEmpty()) {
         ctx_.messages.hint(QStringLiteral("恢复失败：%1。\n原来的数据没有改变。").arg(failure));
         Edit1->setFocus();

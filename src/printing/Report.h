@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/Progress.h"
 #include "printing/PageStore.h"
 
 #include <QImage>
@@ -66,8 +67,9 @@ struct Report {
 // Lays the report out over the dataset's visible rows, in their order, from the first row.
 // The dataset's cursor is left where it was. A closed or empty dataset still gives one page.
 // The pages carry a relayout that sets the same rows on another paper. A sum beyond the range of
-// amounts (rows written by another program) throws DbError(sumOutOfRange()).
-PageStore layoutReport(const Report& report, const Dataset& rows);
+// amounts (rows written by another program) throws DbError(sumOutOfRange()). The progress hears as
+// the rows are read, measured and counted into pages; stopped there, it throws Cancelled.
+PageStore layoutReport(const Report& report, const Dataset& rows, Progress& progress = Progress::none());
 QString sumOutOfRange();
 // The same over rows of cell texts made by the caller (figures worked out rather than read), one
 // text per column; no summary band.

@@ -25,7 +25,18 @@ std::optional<Money> moneyOf(const QVariant& v) {
     return Money::parse(v.toString());
 }
 
-Snapshot snapshotOf(const Report& r, const Dataset& ds) {
+namespace {
+
+// Tells the share every so many rows, and hears whether the work is to stop.
+void tell(Progress& progress, int row, int rows, double from, double to) {
+    if (row % 256 != 0) return;
+    ProgressPart(progress, from, to).share(row, rows);
+    progress.checkCancelled();
+}
+
+} // namespace
+
+Snapshot snapshotOf(const Report& r, const Dataset& ds, Progress& progress) {
     const int columns = int(r.columns.size());
     Snapshot s(columns);
     QList<int> fields;
@@ -35,6 +46,7 @@ Snapshot snapshotOf(const Report& r, const Dataset& ds) {
     QList<Money> running(columns, r.runningFrom);
     QStringList texts;
     for (int row = 0; row < n; ++row) {
+        tell(progress, row, n, 0, kRead);
         texts.clear();
         for (int c = 0; c < columns; ++c) {
             if (fields.at(c) < 0) {
@@ -64,17 +76,18 @@ Snapshot snapshotOf(const Report& r, const Dataset& ds) {
     s.sum = columnSum(r.sumField);
     for (const QString& field : r.moreSums)
         s.moreSums.insert(field, columnSum(field));
-    measure(r, s);
+    measure(r, s, progress);
     return s;
 }
 
 // How wide each column's caption and texts are.
-void measure(const Report& r, Snapshot& s) {
+void measure(const Report& r, Snapshot& s, Progress& progress) {
     const int columns = s.columns();
     const int n = s.rowCount();
     for (int c = 0; c < columns; ++c) {
         printing::TextExtent e = printing::textExtentMm(r.columns.at(c).caption, r.cellPt, true);
         for (int row = 0; row < n; ++row) {
+            tell(progress, c * n + row, columns * n, kRead, kMeasured);
             const QStringView t = s.cell(row, c);
             if (t.isEmpty()) continue;
             const printing::TextExtent v = printing::textExtentMm(t, r.cellPt, false);

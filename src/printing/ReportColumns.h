@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Money.h"
+#include "core/Progress.h"
 #include "printing/Report.h"
 #include "printing/TextFit.h"
 
@@ -81,9 +82,15 @@ private:
 };
 
 // The rows' texts, the sums and the columns' extents.
-Snapshot snapshotOf(const Report& r, const Dataset& ds);
+// How much of a report's layout each of its passes over the rows takes (measured on the children
+// report): reading the texts (up to kRead), measuring them (up to kMeasured), counting them into
+// pages (the rest).
+constexpr double kRead = 0.15, kMeasured = 0.55;
+
+// The progress is told the share every so many rows (reading, then measuring) and may stop it.
+Snapshot snapshotOf(const Report& r, const Dataset& ds, Progress& progress = Progress::none());
 // How wide each column's caption and texts are.
-void measure(const Report& r, Snapshot& s);
+void measure(const Report& r, Snapshot& s, Progress& progress = Progress::none());
 // The column the sum stands under: the first that shows the summed field (not a running total of
 // it); -1 for none.
 int sumColumn(const Report& r);

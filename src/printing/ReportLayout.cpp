@@ -29,6 +29,7 @@ constexpr double kPadY = 0.4;
 constexpr double kFooterHeight = 6;
 
 using reportcolumns::Fit;
+using reportcolumns::kMeasured;
 using reportcolumns::kMinReportPt;
 using reportcolumns::kPadX;
 using reportcolumns::kSlack;
@@ -46,7 +47,8 @@ struct PageStart {
 // starts. Pages are laid out from there whenever one is asked for; nothing else is kept.
 class Layout {
 public:
-    Layout(const Report& r, std::shared_ptr<const Snapshot> snap, QSizeF page)
+    Layout(const Report& r, std::shared_ptr<const Snapshot> snap, QSizeF page,
+           Progress& progress = Progress::none())
         : r_(r), snap_(std::move(snap)) {
         page_ = page;
         const Fit fit = reportcolumns::fitColumns(r, *snap_, page_.width() - 2 * kMargin);
@@ -67,11 +69,15 @@ public:
             picture_ = r_.picture(QSizeF(page_.width() - 2 * kMargin, r_.pictureHeightMm));
         // Where each page starts, from one pass over the rows that places nothing.
         starts_ << PageStart{};
+        const int rows = snap_->rowCount();
         for (;;) {
             const std::optional<PageStart> next = run(int(starts_.size()) - 1, starts_.last(), nullptr);
             if (!next) break;
             starts_ << *next;
+            ProgressPart(progress, kMeasured, 1).share(next->row, rows);
+            progress.checkCancelled();
         }
+        progress.share(1, 1);
     }
 
     int pageCount() const { return int(starts_.size()); }
@@ -399,8 +405,9 @@ private:
     QList<PageStart> starts_;
 };
 
-PageStore layoutOn(const Report& r, const std::shared_ptr<const Snapshot>& snap, QSizeF page) {
-    auto layout = std::make_shared<const Layout>(r, snap, page);
+PageStore layoutOn(const Report& r, const std::shared_ptr<const Snapshot>& snap, QSizeF page,
+                   Progress& progress = Progress::none()) {
+    auto layout = std::make_shared<const Layout>(r, snap, page, progress);
     PageStore s;
     s.title = r.title;
     s.pages = PageList(layout->pageCount(), [layout](int i) { return layout->page(i); });
@@ -443,9 +450,10 @@ QSizeF Report::pageSizeMm() const {
     return paper == Paper::A4Landscape ? QSizeF(297, 210) : QSizeF(210, 297);
 }
 
-PageStore layoutReport(const Report& report, const Dataset& rows) {
-    return layoutOn(report, std::make_shared<const Snapshot>(reportcolumns::snapshotOf(report, rows)),
-                    report.pageSizeMm());
+PageStore layoutReport(const Report& report, const Dataset& rows, Progress& progress) {
+    return layoutOn(report,
+                    std::make_shared<const Snapshot>(reportcolumns::snapshotOf(report, rows, progress)),
+                    report.pageSizeMm(), progress);
 }
 
 PageStore layoutReport(const Report& report, const QList<QStringList>& rows) {

@@ -7,6 +7,7 @@
 #include "printing/PreviewHost.h"
 #include "ui/Messages.h"
 #include "ui/ModalHost.h"
+#include "ui/ProgressHost.h"
 #include "ui/Session.h"
 
 // What the whole run shares. It holds no windows: start-up creates them and hands each the
@@ -27,6 +28,13 @@ struct AppContext {
     Settings settings;
 
     Session session;
+    // Where long work shows its progress: the program puts its progress window here, tests a
+    // recorder; without one the work runs unseen.
+    ProgressHost* progressHost = nullptr;
+    ProgressHost& progress() {
+        static QuietProgressHost quiet;
+        return progressHost ? *progressHost : quiet;
+    }
 
     QDate today() const { return clock.today(); }
 };

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
@@ -64,7 +65,14 @@ QString csvSafe(const QString& t) {
     return QLatin1Char('\'') + t;
 }
 
-QString writeCsv(const Sheet& s, const QString& path) {
+// Tells the share every so many rows, and hears whether the work is to stop.
+void tell(Progress& progress, int row, int rows, double from = 0, double to = 1) {
+    if (row % 256 != 0) return;
+    ProgressPart(progress, from, to).share(row, rows);
+    progress.checkCancelled();
+}
+
+QString writeCsv(const Sheet& s, const QString& path, Progress& progress) {
     const mode_t mode = modeFor(path);
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return f.errorString();
@@ -96,6 +104,8 @@ QString writeCsv(const Sheet& s, const QString& path) {
     out += "\r\n";
     constexpr qsizetype piece = 1 << 20;
     for (int r = 0; r < s.ds->recordCount(); ++r) {
+        // Stopped, the file is never committed: there is none.
+        tell(progress, r, s.ds->recordCount());
         bool first = true;
         for (int c : s.columns) {
             if (!first) out += ',';
@@ -109,6 +119,7 @@ QString writeCsv(const Sheet& s, const QString& path) {
         }
     }
     if (f.write(out) != out.size() || !f.commit()) return f.errorString();
+    progress.share(1, 1);
     return {};
 }
 
@@ -128,8 +139,11 @@ QString sheetName(const QString& path) {
     return n.isEmpty() ? QStringLiteral("Sheet1") : n;
 }
 
+// How much of an Excel export the cells take; the rest is the library putting the workbook together.
+constexpr double kCells = 0.6;
+
 // Writes the workbook to `file`; empty text on success.
-QString writeXlsxTo(const Sheet& s, const QString& file, const QString& name) {
+QString writeXlsxTo(const Sheet& s, const QString& file, const QString& name, Progress& progress) {
     lxw_workbook* wb = workbook_new(QFile::encodeName(file).constData());
     if (!wb) return QStringLiteral("无法创建工作簿");
     lxw_worksheet* ws = workbook_add_worksheet(wb, name.toUtf8().constData());
@@ -151,6 +165,12 @@ QString writeXlsxTo(const Sheet& s, const QString& file, const QString& name) {
     }
     const int rows = qMin(s.ds->recordCount(), int(LXW_ROW_MAX) - 1);
     for (int r = 0; r < rows; ++r) {
+        try {
+            tell(progress, r, rows, 0, kCells);
+        } catch (const Cancelled&) {
+            lxw_workbook_free(wb);
+            throw;
+        }
         const lxw_row_t row = lxw_row_t(r + 1);
         for (int i = 0; i < s.columns.size(); ++i) {
             const lxw_col_t col = lxw_col_t(i);
@@ -180,12 +200,21 @@ QString writeXlsxTo(const Sheet& s, const QString& file, const QString& name) {
     for (int i = 0; i < widths.size(); ++i)
         worksheet_set_column(ws, lxw_col_t(i), lxw_col_t(i), qBound(6, widths.at(i) + 2, 60), nullptr);
     worksheet_freeze_panes(ws, 1, 0);
-    const lxw_error err = workbook_close(wb);
+    // The library puts the workbook together in one call that touches nothing of ours: it runs
+    // beside the window thread, which keeps painting. A stop is heard when it is done (the
+    // temporary file then goes).
+    progress.step(QStringLiteral("正在写入文件…"));
+    progress.share(0, 0);
+    auto closing = std::async(std::launch::async, [wb] { return workbook_close(wb); });
+    while (closing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        progress.cancelled();
+    const lxw_error err = closing.get();
+    progress.checkCancelled();
     if (err != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(err));
     return {};
 }
 
-QString writeXlsx(const Sheet& s, const QString& path) {
+QString writeXlsx(const Sheet& s, const QString& path, Progress& progress) {
     // Written beside the target under a temporary name, then renamed over it in one step.
     const QFileInfo target(path);
     QTemporaryFile tmp(target.absolutePath() + QStringLiteral("/.") + target.fileName() +
@@ -194,7 +223,7 @@ QString writeXlsx(const Sheet& s, const QString& path) {
     const QString tmpName = tmp.fileName();
     tmp.close();
     const mode_t mode = modeFor(target.absoluteFilePath());
-    QString err = writeXlsxTo(s, tmpName, sheetName(path));
+    QString err = writeXlsxTo(s, tmpName, sheetName(path), progress);
     if (err.isEmpty() && ::chmod(QFile::encodeName(tmpName).constData(), mode) != 0)
         err = QString::fromLocal8Bit(std::strerror(errno));
     if (err.isEmpty()) {
@@ -209,7 +238,8 @@ QString writeXlsx(const Sheet& s, const QString& path) {
         else
             tmp.setAutoRemove(false);
     }
-    return err; // on failure the temporary file goes with `tmp`
+    if (err.isEmpty()) progress.share(1, 1);
+    return err; // on failure or a stop the temporary file goes with `tmp`
 }
 
 bool isCsv(const QString& path) {
@@ -231,9 +261,9 @@ QString exportPath(const QString& chosen, const QString& selectedFilter) {
     return chosen + (selectedFilter == csvFilter() ? QStringLiteral(".csv") : QStringLiteral(".xlsx"));
 }
 
-QString writeGrid(const ListGrid& grid, const QString& path) {
+QString writeGrid(const ListGrid& grid, const QString& path, Progress& progress) {
     const Sheet s = sheetOf(grid);
-    return isCsv(path) ? writeCsv(s, path) : writeXlsx(s, path);
+    return isCsv(path) ? writeCsv(s, path, progress) : writeXlsx(s, path, progress);
 }
 
 void exportGrid(AppContext& ctx, QWidget* parent, const ListGrid& grid, const QString& suggestedName) {
@@ -246,7 +276,11 @@ void exportGrid(AppContext& ctx, QWidget* parent, const ListGrid& grid, const QS
                                               xlsxFilter() + QStringLiteral(";;") + csvFilter(), &filter);
     if (chosen.isEmpty()) return;
     const QString path = exportPath(chosen, filter);
-    const QString err = writeGrid(grid, path);
+    QString err;
+    // Stopped, no file is written and nothing is said.
+    if (!ctx.progress().run({QStringLiteral("导出"), QStringLiteral("正在导出…"), true},
+                            [&](Progress& p) { err = writeGrid(grid, path, p); }))
+        return;
     if (!err.isEmpty()) {
         ctx.messages.hint(QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), err));
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Progress.h"
+
 #include <QString>
 
 class ListGrid;
@@ -15,8 +17,9 @@ namespace exporting {
 void exportGrid(AppContext& ctx, QWidget* parent, const ListGrid& grid, const QString& suggestedName);
 
 // The writing step alone; returns an empty text on success, else the reason. ".csv" files are
-// written as CSV, everything else as an Excel workbook. The file appears complete or not at all.
-QString writeGrid(const ListGrid& grid, const QString& path);
+// written as CSV, everything else as an Excel workbook. The file appears complete or not at all:
+// stopped by the progress (Cancelled), there is none, and a file it would have replaced stays.
+QString writeGrid(const ListGrid& grid, const QString& path, Progress& progress = Progress::none());
 
 // The file to write for a chosen name: a name without ".xlsx" or ".csv" gets the extension of the
 // chosen filter (".xlsx" unless the CSV filter was chosen).

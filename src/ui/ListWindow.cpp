@@ -211,8 +211,15 @@ void ListWindow::printReport(Report report, const QString& documentName) {
     report.rightHeader = QStringLiteral("打印时间：") + dates::toText(ctx_.today()) + QStringLiteral("  ");
     if (!dataset().isOpen()) return;
     PageStore pages;
-    // A refusal (a sum beyond the range of amounts) is told; nothing is previewed.
-    if (!guarded(ctx_.messages, [&] { pages = layoutReport(report, dataset()); })) return;
+    // A refusal (a sum beyond the range of amounts) is told; nothing is previewed. Stopped, the
+    // report opens no preview either.
+    bool laidOut = false;
+    if (!guarded(ctx_.messages, [&] {
+            laidOut = ctx_.progress().run({QStringLiteral("打印预览"), QStringLiteral("正在生成报表…"), true},
+                                          [&](Progress& p) { pages = layoutReport(report, dataset(), p); });
+        }) ||
+        !laidOut)
+        return;
     if (!documentName.isEmpty()) pages.title = documentName;
     ctx_.preview.preview(pages);
 }

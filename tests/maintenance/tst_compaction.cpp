@@ -84,10 +84,10 @@ private slots:
         const QStringList before = m.content();
         const qint64 sizeBefore = QFileInfo(m.t.paths.dataFile()).size();
         QList<compaction::Step> steps;
-        bool progressShown = false;
+        bool progressShown = true;
         QObject::connect(m.w.sjys.get(), &TsjysForm::stepped, [&](compaction::Step s) {
             if (steps.isEmpty() || steps.last() != s) steps << s;
-            progressShown = progressShown || m.w.ysgc->isVisible();
+            progressShown = progressShown && m.t.progress.runs.size() == 1;
         });
         compact(m);
         QCOMPARE(m.t.messages.log.size(), 1);
@@ -96,10 +96,15 @@ private slots:
         using S = compaction::Step;
         QCOMPARE(steps, QList<S>({S::LeftoverRemoved, S::Exporting, S::Exported, S::Checked, S::Swapped,
                                   S::Reopened}));
+        // Every step under the progress window, which offers 取消 until the swap.
         QVERIFY(progressShown);
-        QVERIFY(!m.w.ysgc->isVisible());
-        QCOMPARE(m.w.ysgc->windowTitle(), QStringLiteral("压缩数据"));
-        QCOMPARE(m.w.ysgc->Panel1->text(), QStringLiteral("正在压缩，请稍候......"));
+        const RecordingProgressHost::Run& shown = m.t.progress.last();
+        QCOMPARE(shown.job.title, QStringLiteral("压缩数据"));
+        QCOMPARE(shown.texts().first(), QStringLiteral("正在压缩，请稍候......"));
+        QVERIFY(shown.stages.first().cancellable);
+        QCOMPARE(shown.stages.last().text, QStringLiteral("正在替换数据文件，请稍候......"));
+        QVERIFY(!shown.stages.last().cancellable);
+        QCOMPARE(shown.lastPercent(), 100);
 
         QVERIFY(m.t.dm.mainADOC.isOpen());
         QCOMPARE(m.content(), before);
@@ -163,7 +168,6 @@ private slots:
         QCOMPARE(m.t.messages.log[0].title, QStringLiteral("提示信息"));
         QCOMPARE(m.t.messages.lastText(),
                  QStringLiteral("压缩失败,可能是其它程序也打开了此数据库，请退出其它程序后再试。"));
-        QVERIFY(!m.w.ysgc->isVisible());
         if (otherProgram) {
             shell.write("COMMIT;\n.quit\n");
             shell.closeWriteChannel();
@@ -332,9 +336,14 @@ private slots:
                 QCOMPARE(m.t.count(table), emptied.contains(table) ? 0 : before.value(table));
         }
         QCOMPARE(m.granted("王老师"), QStringList{"班级设置"});
-        QVERIFY(!m.w.ysgc->isVisible());
-        QCOMPARE(m.w.ysgc->windowTitle(), QStringLiteral("清理数据"));
-        QCOMPARE(m.w.ysgc->Panel1->text(), QStringLiteral("正在清理，请稍候......"));
+        // Under the progress window, table after table, with no 取消: a stop would leave half.
+        QCOMPARE(m.t.progress.runs.size(), 2);
+        for (const RecordingProgressHost::Run& shown : m.t.progress.runs) {
+            QCOMPARE(shown.job.title, QStringLiteral("清理数据"));
+            QCOMPARE(shown.texts(), QStringList{QStringLiteral("正在清理，请稍候......")});
+            QVERIFY(!shown.job.cancellable);
+            QCOMPARE(shown.lastPercent(), 100);
+        }
     }
 
     // Closed months are named before their books are emptied; the closes go with them, the voided
@@ -383,7 +392,6 @@ private slots:
         QCOMPARE(m.t.messages.log.size(), 1);
         QCOMPARE(m.t.messages.log[0].kind, QStringLiteral("error"));
         QVERIFY(m.t.messages.lastText().contains("不许删除"));
-        QVERIFY(!m.w.ysgc->isVisible());
         QCOMPARE(m.t.count("月结"), 0);
         QCOMPARE(m.t.count("学生档案"), 0);
         QCOMPARE(m.t.count("教师档案"), 0);
