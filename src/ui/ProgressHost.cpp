@@ -35,6 +35,8 @@ public:
         return run_.stopped;
     }
     void allowCancel(bool allowed) override {
+        // Work started without 取消 never gets one.
+        allowed = allowed && run_.job.cancellable;
         if (allowed == cancellable_) return;
         cancellable_ = allowed;
         // The stage goes on, with or without 取消.
