@@ -256,8 +256,8 @@ void Database::compact() {
     tableTypes_.clear();
 }
 
-void Database::restoreFrom(const QString& archive, const QStringList& tables) {
-    connection().restoreFrom(archive, tables);
+void Database::restoreFrom(const QString& archive, const QStringList& tables, Progress& progress) {
+    connection().restoreFrom(archive, tables, progress);
     tableTypes_.clear();
     typings_.clear();
 }

@@ -179,8 +179,10 @@ public:
     void compact();
     // Replaces the rows of every table named with those of a server backup (a pg_dump archive)
     // in one transaction: the old rows stay until the backup's are all in; a table the backup
-    // does not hold is left empty. Throws DbError.
-    void restoreFrom(const QString& archive, const QStringList& tables);
+    // does not hold is left empty; stopped by the progress, nothing changed (Cancelled). Throws
+    // DbError.
+    void restoreFrom(const QString& archive, const QStringList& tables,
+                     Progress& progress = Progress::none());
     // Whether a backup file is a server's (a pg_dump archive) rather than a copy of a data file.
     static bool isServerBackup(const QString& path);
     // Checks a server backup: an archive pg_restore reads that holds every table named.

@@ -87,7 +87,8 @@ public:
     // Brings the engine's own bookkeeping up to date and gives space back (server only).
     virtual void compact() { throw DbError(QStringLiteral("数据文件的压缩请用“数据压缩”。")); }
     // Replaces the contents of the tables with those of a backup, whole or not at all (server).
-    virtual void restoreFrom(const QString&, const QStringList&) {
+    // Stopped by the progress, it is rolled back (Cancelled).
+    virtual void restoreFrom(const QString&, const QStringList&, Progress&) {
         throw DbError(QStringLiteral("数据文件的恢复请用“数据恢复”。"));
     }
 };

@@ -2,6 +2,7 @@
 
 // The server engine's own pieces (libpq), for the data layer's engine files only.
 
+#include "core/Progress.h"
 #include "data/Source.h"
 #include "data/ValueEdge.h"
 
@@ -73,13 +74,15 @@ namespace pgserver {
 // The domains and functions the translated statements rely on.
 QStringList foundations();
 // Writes a pg_dump archive of the database to path (owner-only, under a temporary name first).
-void dump(const pg::Params& p, const QString& path);
+void dump(const pg::Params& p, const QString& path, Progress& progress);
 // The tables a pg_dump archive holds data for; throws DbError when it is no such archive.
 QStringList archivedTables(const pg::Params& p, const QString& path);
 // The rows an archive holds of each of its tables; throws DbError when it is no such archive or
 // cannot be read to its end.
 QHash<QString, qint64> archivedRows(const pg::Params& p, const QString& path);
-// Replaces every table's rows with the archive's, in one transaction of conn.
-void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStringList& tables);
+// Replaces every table's rows with the archive's, in one transaction of conn; its share told by the
+// tables loaded, rolled back when the progress stops it (Cancelled).
+void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStringList& tables,
+             Progress& progress);
 
 } // namespace pgserver

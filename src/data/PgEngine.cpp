@@ -200,7 +200,10 @@ public:
         // The server keeps its own files sound; what is asked here is that it answers.
         pg::exec(conn_, "SELECT 1", params_.password);
     }
-    void backupTo(const QString& path, Progress&) override { pgserver::dump(params_, path); }
+    void backupTo(const QString& path, Progress& progress) override {
+        pgserver::dump(params_, path, progress);
+        progress.share(1, 1);
+    }
     void rekey(const QString&) override {
         throw DbError(QStringLiteral("数据库服务器上的数据没有数据库密码。服务器上的数据由服务器的管理员保护"
                                      "（用户、密码和加密连接）。"));
@@ -218,9 +221,9 @@ public:
         ensureConnected();
         pg::exec(conn_, "VACUUM ANALYZE", params_.password);
     }
-    void restoreFrom(const QString& path, const QStringList& tables) override {
+    void restoreFrom(const QString& path, const QStringList& tables, Progress& progress) override {
         ensureConnected();
-        pgserver::restore(conn_, params_, path, tables);
+        pgserver::restore(conn_, params_, path, tables, progress);
         types_.clear();
         oids_.clear();
     }

@@ -131,7 +131,7 @@ bool copyLine(const QString& line, QString* table, QString* columns) {
 
 } // namespace
 
-void dump(const pg::Params& p, const QString& path) {
+void dump(const pg::Params& p, const QString& path, Progress& progress) {
     const QString part = path + QStringLiteral(".part");
     // The copy is the office's alone from its first byte.
     if (const QString err = safefile::createEmptyPrivate(part); !err.isEmpty()) throw DbError(err);
@@ -140,6 +140,18 @@ void dump(const pg::Params& p, const QString& path) {
         ToolRun run(p, QStringLiteral("pg_dump"),
                     {QStringLiteral("--format=custom"), QStringLiteral("--no-password"),
                      QStringLiteral("--file=") + part, QStringLiteral("--dbname=") + p.forTools});
+        // The tool tells nothing of its share; the windows paint while it runs, and a stop ends it
+        // (the run kills the tool) with the unfinished archive removed.
+        progress.share(0, 1);
+        while (!run.process().waitForFinished(40)) {
+            if (run.process().state() == QProcess::NotRunning) break;
+            if (progress.cancelled()) {
+                run.process().kill();
+                run.process().waitForFinished(-1);
+                QFile::remove(part);
+                throw Cancelled();
+            }
+        }
         err = run.finish();
     }
     if (err.isEmpty()) err = safefile::syncFile(part);
@@ -275,7 +287,8 @@ QHash<QString, qint64> archivedRows(const pg::Params& p, const QString& path) {
     return rows;
 }
 
-void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStringList& tables) {
+void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStringList& tables,
+             Progress& progress) {
     // A backup of an earlier version lacks the tables that came since: they are left empty, as
     // in a restored data file of that version.
     if (!archivedTables(p, path).contains(QStringLiteral("操作人员")))
@@ -297,6 +310,8 @@ void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStri
         QString table;
         bool loading = false;
         qint64 sent = 0;
+        qint64 loaded = 0;
+        progress.share(0, tables.size());
         while (data.next(&item)) {
             switch (item.kind) {
             case ArchiveData::Item::Table: {
@@ -315,7 +330,7 @@ void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStri
                 item.row += '\n';
                 if (PQputCopyData(conn, item.row.constData(), int(item.row.size())) != 1)
                     pg::fail(conn, nullptr, p.password);
-                ++sent;
+                if (++sent % 1000 == 0) progress.checkCancelled();
                 break;
             case ArchiveData::Item::TableEnd: {
                 if (!loading) break;
@@ -327,6 +342,8 @@ void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStri
                 if (!done.ok()) pg::fail(conn, done.r, p.password);
                 if (QByteArray(PQcmdTuples(done.r)).toLongLong() != sent)
                     throw DbError(QStringLiteral("备份文件中数据表[%1]的记录没有全部恢复。").arg(table));
+                progress.share(++loaded, tables.size());
+                progress.checkCancelled();
                 break;
             }
             case ArchiveData::Item::Counter:
@@ -339,6 +356,8 @@ void restore(PGconn* conn, const pg::Params& p, const QString& path, const QStri
                 break;
             }
         }
+        // A table the backup lacks is left empty.
+        progress.share(tables.size(), tables.size());
         // Keys are never given twice, whatever the backup's counters said.
         for (const QString& t : tables)
             pg::setKeySequence(conn, t, qMax(given.value(t), pg::keySequence(conn, t, p.password)),

@@ -29,15 +29,15 @@ QString reopen(AppContext& ctx) {
 }
 
 // A server's backup goes back into the server's database in one transaction of the open
-// connection: nothing changes unless all of it is in.
-QString fromServerBackup(AppContext& ctx, const QString& source) {
+// connection: nothing changes unless all of it is in, nor when it is stopped.
+QString fromServerBackup(AppContext& ctx, const QString& source, Progress& progress) {
     const FileCheck check =
         Database::validateServerBackup(ctx.dm.mainADOC.source(), source, schema::requiredTableNames());
     if (!check.ok()) return check.problem;
     for (Dataset* d : ctx.dm.datasets())
         d->close();
     try {
-        ctx.dm.mainADOC.restoreFrom(source, schema::tableNames());
+        ctx.dm.mainADOC.restoreFrom(source, schema::tableNames(), progress);
         // A backup of an earlier version gets the tables and rights that came since.
         ctx.dm.openDatabase(ctx.dm.mainADOC.source());
     } catch (const DbError& e) {
@@ -68,7 +68,7 @@ QString fromFile(AppContext& ctx, const QString& source, Progress& progress) {
             return QStringLiteral(
                 "这不是数据库服务器的备份文件。一台电脑上的数据文件的备份不能恢复到数据库服务器上；"
                 "要把数据文件搬到服务器上，请用 tazuvell-newdb --copy-to-server");
-        return fromServerBackup(ctx, source);
+        return fromServerBackup(ctx, source, progress);
     }
     if (serverBackup)
         return QStringLiteral("这是数据库服务器上的数据库的备份，不能恢复成这台电脑上的数据文件。"

@@ -66,7 +66,8 @@ private slots:
     }
 
     // A restore stopped before its swap has changed nothing: the data file, the connection, the
-    // data folder. The swap itself offers no 取消; run to its end, the restore tells 100 %.
+    // data folder (on a server: its load rolled back). The swap itself offers no 取消; run to its
+    // end, the restore tells 100 %.
     void stoppedRestoreChangesNothing() {
         Maint m;
         m.fill(5);
@@ -84,15 +85,18 @@ private slots:
         QCOMPARE(m.content(), now);
         QCOMPARE(entries(m.t.folder() + "data"), folder);
 
-        m.t.progress.stopAtPercent = 95;
+        // A server's load may stop up to its commit.
+        m.t.progress.stopAtPercent = m.t.onServer() ? -1 : 95;
         QVERIFY(press(m, f, f.BitBtn1));
         QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经恢复数据成功！"));
         const RecordingProgressHost::Run& run = m.t.progress.last();
         QVERIFY(!run.stopped);
         QCOMPARE(run.job.title, QStringLiteral("数据恢复"));
-        QCOMPARE(run.texts().last(), QStringLiteral("正在替换数据文件…"));
         QVERIFY(run.stages.first().cancellable);
-        QVERIFY(!run.stages.last().cancellable);
+        if (!m.t.onServer()) {
+            QCOMPARE(run.texts().last(), QStringLiteral("正在替换数据文件…"));
+            QVERIFY(!run.stages.last().cancellable);
+        }
         QCOMPARE(run.lastPercent(), 100);
         QVERIFY(m.content() != now);
     }
@@ -107,6 +111,8 @@ private slots:
     void stoppedCompactionLeavesTheFile() {
         QFETCH(int, stopAt);
         Maint m;
+        // A server tidies itself in one statement that tells nothing and is not stopped.
+        SKIP_ON_SERVER(m.t);
         m.fill(400);
         m.t.dm.mainADOC.exec("delete from [学生档案] where [编号]%4<>0");
         const QByteArray bytes = fileBytes(m.t.paths.dataFile());
