@@ -93,17 +93,23 @@ int rebuild(DMForm& dm, const QDate& from, const QDate& to, Progress& progress) 
     for (QDate d = from; d <= to; d = QDate(d.year(), d.month(), 1).addMonths(1))
         months.append({d, qMin(to, QDate(d.year(), d.month(), d.daysInMonth()))});
     const QStringList statements = rebuildStatements();
-    const qint64 parts = qint64(statements.size()) * months.size();
+    // The fees, a booking per child and month, take about half the time; the four other books
+    // the rest.
+    const QList<int> weights{4, 1, 1, 1, 1};
+    qint64 parts = 0;
+    for (int book = 0; book < statements.size(); ++book)
+        parts += weights.value(book, 1) * qint64(months.size());
     qint64 done = 0;
     progress.share(done, parts);
     int rows = 0;
-    for (const QString& sql : statements) {
-        Statement st = dm.mainADOC.prepare(sql);
+    for (int book = 0; book < statements.size(); ++book) {
+        Statement st = dm.mainADOC.prepare(statements.at(book));
         for (const auto& [first, last] : months) {
             st.bind(QStringLiteral("rq1"), first);
             st.bind(QStringLiteral("rq2"), last);
             rows += st.execute();
-            progress.share(++done, parts);
+            done += weights.value(book, 1);
+            progress.share(done, parts);
             progress.checkCancelled();
         }
     }

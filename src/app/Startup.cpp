@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <future>
 
@@ -121,6 +122,14 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
         shell.login->mayEnter = [&] {
             while (!checked && !refused) {
                 startCheck();
+                // What is left of the check shows its progress once it lasts.
+                ctx.progress().run({QStringLiteral("系统登录"), QStringLiteral("正在检查数据文件…"), false},
+                                   [&check](Progress& p) {
+                                       while (check.wait_for(std::chrono::milliseconds(20)) !=
+                                              std::future_status::ready)
+                                           p.cancelled();
+                                       p.share(1, 1);
+                                   });
                 const DamageCheck found = check.get();
                 if (found.sound()) {
                     checked = true;

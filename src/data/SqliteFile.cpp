@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +98,102 @@ private:
     bool stopped_ = false;
 };
 
+// The bytes the calling thread has read from files so far (the kernel counts them per thread);
+// -1 where it does not say.
+qint64 bytesReadHere() {
+    QFile f(QStringLiteral("/proc/thread-self/io"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// The same for another thread of this process.
+qint64 bytesReadBy(qint64 thread) {
+    QFile f(QStringLiteral("/proc/self/task/%1/io").arg(thread));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("rchar:")) return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// Runs work on a connection of our own beside the calling thread, which meanwhile keeps asking
+// the progress (the windows paint) and interrupts the connection when the operator stops it. For
+// the engine's checks: one instruction reads the whole file and tells nothing until it is done;
+// how far it has come is told from the bytes its thread has read, of about expectedBytes in all
+// (0: not known). The engine hears an interruption only now and then in a check, so a stop may
+// wait for its end. Without a progress to ask, the work runs here.
+void beside(sqlite3* db, Progress& progress, const std::function<void()>& work, qint64 expectedBytes = 0) {
+    if (&progress == &Progress::none()) {
+        work();
+        return;
+    }
+    progress.checkCancelled();
+    std::atomic<qint64> thread{0}, base{-1};
+    auto done = std::async(std::launch::async, [&] {
+        base = bytesReadHere();
+        thread = qint64(::gettid());
+        work();
+    });
+    bool stopped = false;
+    QElapsedTimer looked;
+    looked.start();
+    while (done.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+        if (expectedBytes > 0 && thread != 0 && base >= 0 && looked.elapsed() >= 100) {
+            looked.restart();
+            if (const qint64 read = bytesReadBy(thread); read >= 0)
+                progress.share(qMin(read - base, expectedBytes * 99 / 100), expectedBytes);
+        }
+        if (!stopped && progress.cancelled()) {
+            stopped = true;
+            sqlite3_interrupt(db);
+        }
+    }
+    if (!stopped) return done.get();
+    try {
+        done.get();
+    } catch (...) {
+    }
+    throw Cancelled();
+}
+
+// What validateFile reads once the file has opened with the key: our id, the integrity check, the
+// tables and their rows. Throws DbError when the engine refuses a read.
+void examine(sqlite3* db, const QStringList& tables, FileCheck& check) {
+    if (scalarInt(db, QStringLiteral("PRAGMA application_id")) != kApplicationId) {
+        check.problem = QStringLiteral("不是本系统的数据文件");
+        return;
+    }
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
+        failFile(db, sqlite3_extended_errcode(db));
+    QStringList answers;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        answers << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) failFile(db, sqlite3_extended_errcode(db));
+    if (answers != QStringList{QStringLiteral("ok")}) {
+        check.problem = QStringLiteral("文件已损坏（%1）").arg(answers.value(0));
+        return;
+    }
+    QStringList present;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &st, nullptr) !=
+        SQLITE_OK)
+        failFile(db, sqlite3_extended_errcode(db));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    QStringList missing;
+    for (const QString& t : tables)
+        if (!present.contains(t)) missing << QStringLiteral("[%1]").arg(t);
+    if (!missing.isEmpty()) {
+        check.problem = QStringLiteral("文件缺少数据表 %1").arg(missing.join(QStringLiteral("、")));
+        return;
+    }
+    check.rows = rowCounts(db, tables);
+}
+
 } // namespace
 
 DamageCheck checkFile(const QString& path, const QString& key, Progress& progress) {
@@ -104,9 +203,11 @@ DamageCheck checkFile(const QString& path, const QString& key, Progress& progres
     } catch (const DbError& e) {
         return {DamageCheck::Result::Unreadable, e.message()};
     }
-    Watch watch(c.db, progress);
-    const DamageCheck found = quickCheck(c.db, path);
-    watch.throwIfStopped();
+    DamageCheck found;
+    // The quick check reads each page once.
+    beside(
+        c.db, progress, [&] { found = quickCheck(c.db, path); }, QFileInfo(path).size());
+    progress.share(1, 1);
     return found;
 }
 
@@ -248,43 +349,13 @@ FileCheck validateFile(const QString& path, const QString& key, const QStringLis
         check.problem = e.message();
         return check;
     }
-    // The integrity check reads every page: the longest part by far, told as it goes.
-    Watch watch(c.db, progress);
     try {
-        if (scalarInt(c.db, QStringLiteral("PRAGMA application_id")) != kApplicationId) {
-            check.problem = QStringLiteral("不是本系统的数据文件");
-            return check;
-        }
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(c.db, "PRAGMA integrity_check", -1, &st, nullptr) != SQLITE_OK)
-            failFile(c.db, sqlite3_extended_errcode(c.db));
-        QStringList answers;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-            answers << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) failFile(c.db, sqlite3_extended_errcode(c.db));
-        if (answers != QStringList{QStringLiteral("ok")}) {
-            check.problem = QStringLiteral("文件已损坏（%1）").arg(answers.value(0));
-            return check;
-        }
-        QStringList present;
-        if (sqlite3_prepare_v2(c.db, "SELECT name FROM sqlite_master WHERE type='table'", -1, &st, nullptr) !=
-            SQLITE_OK)
-            failFile(c.db, sqlite3_extended_errcode(c.db));
-        while (sqlite3_step(st) == SQLITE_ROW)
-            present << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-        sqlite3_finalize(st);
-        QStringList missing;
-        for (const QString& t : tables)
-            if (!present.contains(t)) missing << QStringLiteral("[%1]").arg(t);
-        if (!missing.isEmpty()) {
-            check.problem = QStringLiteral("文件缺少数据表 %1").arg(missing.join(QStringLiteral("、")));
-            return check;
-        }
-        check.rows = rowCounts(c.db, tables);
+        // The integrity check reads the file about twice (the indexes against their tables), the
+        // counts once more.
+        beside(
+            c.db, progress, [&] { examine(c.db, tables, check); }, fi.size() * 5 / 2);
+        progress.share(1, 1);
     } catch (const DbError& e) {
-        watch.throwIfStopped();
         // The first page read with the key; a page further on did not (the engine says so in more
         // than one way), unless the file was held by another program or the disk could not be read.
         using T = valueedge::Trouble;

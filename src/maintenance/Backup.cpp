@@ -85,13 +85,13 @@ QString makeAutomatic(AppContext& ctx, Progress& progress) {
     const QString folder = ctx.settings.autoBackupFolder();
     const QDate today = ctx.today();
     const QString target = folder + QLatin1Char('/') + automaticName(today);
-    // The copy is quick beside its check, which reads every page.
-    ProgressPart copying(progress, 0, 0.2);
+    // The copy takes about half as long as its check, which reads every page through the engine.
+    ProgressPart copying(progress, 0, 0.35);
     QString reason = writeInto(ctx, folder, target, copying);
     // Older copies go only once this one has been read back whole.
     if (reason.isEmpty()) {
         progress.step(QStringLiteral("正在检查备份副本…"));
-        ProgressPart checking(progress, 0.2, 1);
+        ProgressPart checking(progress, 0.35, 1);
         reason = checkCopy(datasource::fromSettings(ctx.paths, ctx.settings), target, checking);
     }
     if (!reason.isEmpty()) {

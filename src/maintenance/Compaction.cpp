@@ -35,11 +35,12 @@ Outcome failed(AppContext& ctx, const QString& reason) {
     return {Outcome::Kind::Failed, reopened.isEmpty() ? reason : reason + QLatin1Char('\n') + reopened};
 }
 
-// The export's progress, which also tells the steps' watcher that the copy is being written.
+// The export's progress, which also tells the steps' watcher that the copy is being written. The
+// export and the check of the copy take about as long as each other.
 class Exporting : public ProgressPart {
 public:
     Exporting(Progress& whole, const std::function<void(Step)>& step)
-        : ProgressPart(whole, 0, 0.8), step_(step) {}
+        : ProgressPart(whole, 0, 0.55), step_(step) {}
     bool cancelled() override {
         step_(Step::Exporting);
         return ProgressPart::cancelled();
@@ -98,7 +99,7 @@ Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep, Progress& 
     FileCheck check;
     try {
         progress.step(QStringLiteral("正在检查压缩后的数据，请稍候......"));
-        ProgressPart checking(progress, 0.8, 0.97);
+        ProgressPart checking(progress, 0.55, 0.97);
         check = Database::validateFile(work, key, tables, checking);
         progress.checkCancelled();
     } catch (const Cancelled&) {

@@ -85,7 +85,7 @@ private:
 // How much of a report's layout each of its passes over the rows takes (measured on the children
 // report): reading the texts (up to kRead), measuring them (up to kMeasured), counting them into
 // pages (the rest).
-constexpr double kRead = 0.15, kMeasured = 0.55;
+constexpr double kRead = 0.2, kMeasured = 0.5;
 
 // The progress is told the share every so many rows (reading, then measuring) and may stop it.
 Snapshot snapshotOf(const Report& r, const Dataset& ds, Progress& progress = Progress::none());

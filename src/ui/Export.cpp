@@ -140,7 +140,7 @@ QString sheetName(const QString& path) {
 }
 
 // How much of an Excel export the cells take; the rest is the library putting the workbook together.
-constexpr double kCells = 0.6;
+constexpr double kCells = 0.45;
 
 // Writes the workbook to `file`; empty text on success.
 QString writeXlsxTo(const Sheet& s, const QString& file, const QString& name, Progress& progress) {
