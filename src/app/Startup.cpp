@@ -98,6 +98,7 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     AppContext ctx(dm, clock, messages, modal, files, preview, paths);
     WindowProgressHost progress;
     ctx.progressHost = &progress;
+    preview.progress = &progress;
 
     int result = 0;
     {

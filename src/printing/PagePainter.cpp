@@ -241,7 +241,7 @@ void setUpPrinterFor(QPrinter& printer, const Page& page) {
 }
 
 void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bool honourRange,
-                PrintedText* printed) {
+                PrintedText* printed, Progress& progress) {
     int from = 1, to = pages.pageCount();
     int copies = 1;
     bool collate = true;
@@ -262,7 +262,11 @@ void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bo
     const double k = printer.resolution() / 25.4;
     const QRectF paper = printer.pageLayout().fullRect(QPageLayout::Millimeter);
     bool first = true;
+    int done = 0;
     for (int i : order) {
+        progress.share(done++, order.size());
+        // The windows paint between pages.
+        progress.cancelled();
         if (!first) printer.newPage();
         first = false;
         const Page& page = pages.pages.at(i);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Progress.h"
 #include "printing/PageStore.h"
 #include "printing/PdfText.h"
 #include "printing/TextFit.h"
@@ -27,9 +28,10 @@ void setUpPrinterFor(QPrinter& printer, const Page& page);
 // paper (a free layout on smaller paper) is scaled down to fit it; reports are laid out again for
 // the paper instead (PageStore::relayout).
 void printPages(const PageStore& pages, QPrinter& printer);
-// The same, on a painter already open on the printer (the preview's "打印").
+// The same, on a painter already open on the printer (the preview's "打印"); the progress hears
+// after each page.
 void paintPages(const PageStore& pages, QPrinter& printer, QPainter& painter, bool honourRange,
-                PrintedText* printed = nullptr);
+                PrintedText* printed = nullptr, Progress& progress = Progress::none());
 
 // Writes the pages to a PDF file, one PDF page per page with its own size, whose text extracts as
 // the characters printed. The pages go through a temporary file: none is held in memory. Empty

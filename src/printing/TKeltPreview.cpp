@@ -277,12 +277,21 @@ void TKeltPreview::ToolButton11Click() {
         printer_ = std::move(fresh);
         return;
     }
-    printing::PrintedText printed;
-    printing::paintPages(pages_, *printer_, painter, true, &printed);
-    painter.end();
-    // Printed to a PDF file: its text is searchable as printed.
-    if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
-        printing::mendPrintedPdf(printed, printer_->outputFileName());
+    // A print cannot be taken back once begun: what is drawn goes to the printer when the painter
+    // ends. So it shows its progress without 取消.
+    const auto print = [&](Progress& p) {
+        printing::PrintedText printed;
+        printing::paintPages(pages_, *printer_, painter, true, &printed, p);
+        painter.end();
+        // Printed to a PDF file: its text is searchable as printed.
+        if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+            printing::mendPrintedPdf(printed, printer_->outputFileName());
+        p.share(1, 1);
+    };
+    if (services_.longWork)
+        services_.longWork(QStringLiteral("正在打印…"), print);
+    else
+        print(Progress::none());
 }
 
 void TKeltPreview::BitBtn1Click() {

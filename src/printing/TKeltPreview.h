@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Progress.h"
 #include "printing/PageStore.h"
 
 #include <QPrinter>
@@ -28,6 +29,9 @@ public:
         std::function<int(QDialog&)> runDialog;
         // Tells the operator that something could not be done.
         std::function<void(const QString&)> hint;
+        // Runs long work that cannot be stopped (the pages drawn go to the printer), its
+        // progress shown under the stage's text. Without it the work runs unseen.
+        std::function<void(const QString& text, const std::function<void(Progress&)>& work)> longWork;
     };
     enum class ZoomMode { FitPage, FitWidth, Free };
 

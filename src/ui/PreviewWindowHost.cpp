@@ -3,6 +3,7 @@
 #include "printing/TKeltPreview.h"
 #include "ui/Messages.h"
 #include "ui/ModalHost.h"
+#include "ui/ProgressHost.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -34,6 +35,11 @@ void WindowPreviewHost::previewThen(const PageStore& pages, std::function<void()
     TKeltPreview::Services services;
     services.runDialog = [this](QDialog& d) { return modal_.exec(d); };
     services.hint = [this](const QString& text) { messages_.hint(text); };
+    if (progress)
+        services.longWork = [host = progress](const QString& text,
+                                              const std::function<void(Progress&)>& work) {
+            host->run({QStringLiteral("打印"), text, false}, work);
+        };
     // A window opened while a module window is modal must belong to it, or it could not be used.
     QWidget* owner = QApplication::activeModalWidget();
     auto* window = new TKeltPreview(pages, services, owner);

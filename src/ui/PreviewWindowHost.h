@@ -6,6 +6,7 @@
 
 class Messages;
 class ModalHost;
+class ProgressHost;
 class TKeltPreview;
 
 // The program's preview: a fresh TKeltPreview for every request, opened maximised, and the
@@ -20,6 +21,8 @@ public:
 
     // Called with each window once it is shown (tests drive and close it from here).
     std::function<void(TKeltPreview&)> onShown;
+    // Where a print shows its progress; nowhere when not set.
+    ProgressHost* progress = nullptr;
 
 private:
     Messages& messages_;
