@@ -162,6 +162,9 @@ public:
 
     TysgcForm* window() const { return window_.get(); }
     bool mayStop() const { return cancellable_; }
+    QString stage() const { return text_; }
+    // Letting the windows paint: what runs now comes from an event, not from the work.
+    bool turning() const { return turning_; }
 
 private:
     // Shows the window once the work has lasted, draws it again now and then and lets every
@@ -176,13 +179,19 @@ private:
             window_->showStage(text_, percent_);
             window_->showOver(origin_);
             lastTurn_ = t;
-            QCoreApplication::processEvents();
+            processEvents(QEventLoop::AllEvents);
             return;
         }
         if (window_ && changed) window_->showStage(text_, percent_);
         if (t - lastTurn_ < host_.repaintMs) return;
         lastTurn_ = t;
-        QCoreApplication::processEvents(window_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+        processEvents(window_ ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+    }
+
+    void processEvents(QEventLoop::ProcessEventsFlags flags) {
+        turning_ = true;
+        QCoreApplication::processEvents(flags);
+        turning_ = false;
     }
 
     WindowProgressHost& host_;
@@ -190,6 +199,7 @@ private:
     const bool offered_;
     bool cancellable_;
     bool stopped_ = false;
+    bool turning_ = false;
     int percent_ = -1;
     qint64 start_ = 0, lastTurn_ = 0;
     QWidget* origin_;
@@ -211,11 +221,16 @@ TysgcForm* WindowProgressHost::window() const {
 }
 
 bool WindowProgressHost::run(const Job& job, const std::function<void(Progress&)>& work) {
+    // Other work asked for by an event while the windows paint (a timer, a posted call) would run
+    // in the middle of this work, inside its transaction: one long work at a time, the other is
+    // not started.
+    if (active_ && active_->turning()) return false;
     if (active_) {
         // Inside another run: its window tells this stage too; 取消 stays as the outer work has
         // it, unless this work may not stop.
         Shown& outer = *active_;
         const bool before = outer.mayStop();
+        const QString stage = outer.stage();
         outer.step(job.text);
         if (!job.cancellable) outer.allowCancel(false);
         bool done = true;
@@ -228,6 +243,7 @@ bool WindowProgressHost::run(const Job& job, const std::function<void(Progress&)
             throw;
         }
         outer.allowCancel(before);
+        outer.step(stage);
         return done;
     }
     Shown shown(*this, job);

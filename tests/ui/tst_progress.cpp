@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -119,6 +120,31 @@ private slots:
             h.host.window()->BitBtn1->click();
             QVERIFY(!p.cancelled());
         }));
+    }
+
+    // Work asked for by an event while the windows paint (a posted call, a timer) is not started
+    // in the middle of the work running; work the running work starts itself shows in its window.
+    void oneWorkAtATime() {
+        Host h;
+        bool fromEvent = true, eventWorkRan = false, nestedRan = false;
+        QVERIFY(h.host.run({"收支日记帐", "正在生成收支日记帐…", true}, [&](Progress& p) {
+            QTimer::singleShot(0, [&] {
+                fromEvent = h.host.run({"导出", "正在导出…", true}, [&](Progress&) { eventWorkRan = true; });
+            });
+            h.now += 600;
+            p.share(1, 2);
+            QVERIFY(h.host.run({"导出", "正在导出…", false}, [&](Progress& inner) {
+                nestedRan = true;
+                QCOMPARE(h.host.window()->Panel1->text(), QStringLiteral("正在导出…"));
+                QVERIFY(!h.host.window()->BitBtn1->isEnabled());
+                inner.share(1, 1);
+            }));
+            QVERIFY(h.host.window()->BitBtn1->isEnabled());
+            QCOMPARE(h.host.window()->Panel1->text(), QStringLiteral("正在生成收支日记帐…"));
+        }));
+        QVERIFY(!fromEvent);
+        QVERIFY(!eventWorkRan);
+        QVERIFY(nestedRan);
     }
 };
 TAZUVE_TEST(ProgressWindowTest)
