@@ -12,6 +12,7 @@ public:
     void share(qint64, qint64) override {}
     bool cancelled() override { return false; }
     void allowCancel(bool) override {}
+    bool watched() const override { return false; }
 };
 
 } // namespace

@@ -30,6 +30,9 @@ public:
     // Whether stopping is offered from here on. What must not be cut short (one file put in the
     // place of another) withdraws it before it starts.
     virtual void allowCancel(bool allowed) = 0;
+    // Whether anyone watches: work that goes beside the window thread only so that the windows
+    // paint meanwhile may as well run where it is called when no one does.
+    virtual bool watched() const { return true; }
 
     // Throws Cancelled when the operator has asked to stop.
     void checkCancelled() {
@@ -50,6 +53,7 @@ public:
     void share(qint64 done, qint64 total) override;
     bool cancelled() override { return whole_.cancelled(); }
     void allowCancel(bool allowed) override { whole_.allowCancel(allowed); }
+    bool watched() const override { return whole_.watched(); }
 
 private:
     Progress& whole_;

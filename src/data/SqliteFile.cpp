@@ -124,7 +124,7 @@ qint64 bytesReadBy(qint64 thread) {
 // (0: not known). The engine hears an interruption only now and then in a check, so a stop may
 // wait for its end. Without a progress to ask, the work runs here.
 void beside(sqlite3* db, Progress& progress, const std::function<void()>& work, qint64 expectedBytes = 0) {
-    if (&progress == &Progress::none()) {
+    if (!progress.watched()) {
         work();
         return;
     }

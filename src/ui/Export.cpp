@@ -205,11 +205,16 @@ QString writeXlsxTo(const Sheet& s, const QString& file, const QString& name, Pr
     // temporary file then goes).
     progress.step(QStringLiteral("正在写入文件…"));
     progress.share(0, 0);
-    auto closing = std::async(std::launch::async, [wb] { return workbook_close(wb); });
-    while (closing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
-        progress.cancelled();
-    const lxw_error err = closing.get();
-    progress.checkCancelled();
+    lxw_error err;
+    if (progress.watched()) {
+        auto closing = std::async(std::launch::async, [wb] { return workbook_close(wb); });
+        while (closing.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+            progress.cancelled();
+        err = closing.get();
+        progress.checkCancelled();
+    } else {
+        err = workbook_close(wb);
+    }
     if (err != LXW_NO_ERROR) return QString::fromUtf8(lxw_strerror(err));
     return {};
 }
