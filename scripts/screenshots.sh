@@ -52,7 +52,11 @@ LANG=C.UTF-8 xvfb-run -a -s "-screen 0 1366x768x24" bash "$work/inner.sh" \
 
 guide=$root/docs/guide
 mkdir -p "$guide"
-rm -f "$guide"/*.png
+# Pictures taken by hand (see the README) stay; every other picture is taken again.
+by_hand=(progress.png)
+for f in "$guide"/*.png; do
+  if [[ -e "$f" && " ${by_hand[*]} " != *" $(basename "$f") "* ]]; then rm -f "$f"; fi
+done
 for f in "$work"/raw/*.png; do
   convert "$f" -strip +dither -colors 256 "PNG8:$guide/$(basename "$f")"
 done
