@@ -9,6 +9,7 @@
 #include "maintenance/MaintenanceWindows.h"
 #include "ui/ListGrid.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -120,6 +121,18 @@ inline void stillLinkedTo(Maint& m, const QString& target) {
 inline int modeOf(const QString& path) {
     struct stat st;
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Presses a window's button while the main window shows it; true when the window closed after it.
+inline bool pressIn(Maint& m, QDialog& f, QAbstractButton* button) {
+    bool closed = false;
+    m.t.modal.then([&](QDialog& d) {
+        button->click();
+        closed = !d.isVisible();
+        if (!closed) d.reject();
+    });
+    m.t.modal.exec(f);
+    return closed;
 }
 
 // Clicks the cell of row in the grid's column of that name, as the mouse does.

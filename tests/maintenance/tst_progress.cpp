@@ -14,18 +14,6 @@ QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
 }
 
-// Presses a window's button while the main window shows it; true when the window closed after it.
-bool press(Maint& m, QDialog& f, QPushButton* button) {
-    bool closed = false;
-    m.t.modal.then([&](QDialog& d) {
-        button->click();
-        closed = !d.isVisible();
-        if (!closed) d.reject();
-    });
-    m.t.modal.exec(f);
-    return closed;
-}
-
 } // namespace
 
 class MaintenanceProgressTest : public QObject {
@@ -40,14 +28,14 @@ private slots:
         TbackupForm& f = *m.w.backup;
         f.prepare(folder);
         m.t.progress.stopAtPercent = 0;
-        QVERIFY(!press(m, f, f.BitBtn1));
+        QVERIFY(!pressIn(m, f, f.BitBtn1));
         QCOMPARE(entries(folder), QStringList());
         QVERIFY(m.t.messages.log.isEmpty());
         QCOMPARE(m.t.progress.last().job.title, QStringLiteral("数据备份"));
         QVERIFY(m.t.progress.last().stopped);
 
         m.t.progress.stopAtPercent = -1;
-        QVERIFY(press(m, f, f.BitBtn1));
+        QVERIFY(pressIn(m, f, f.BitBtn1));
         QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经备份数据成功！"));
         QCOMPARE(m.t.progress.runs.size(), 3);
         QCOMPARE(m.t.progress.runs[1].lastPercent(), 100);
@@ -59,7 +47,7 @@ private slots:
         m.fill(2);
         m.t.messages.clear();
         m.t.progress.stopAtPercent = 0;
-        QVERIFY(!press(m, f, f.BitBtn1));
+        QVERIFY(!pressIn(m, f, f.BitBtn1));
         QCOMPARE(entries(folder), QStringList{"tazuve.ktb"});
         QCOMPARE(fileBytes(folder + "/tazuve.ktb"), earlier);
         QVERIFY(m.t.messages.log.isEmpty());
@@ -78,7 +66,7 @@ private slots:
         TrestoreForm& f = *m.w.restore;
         f.prepare(m.t.paths.backupFolder() + "/tazuve.ktb");
         m.t.progress.stopAtPercent = 10;
-        QVERIFY(!press(m, f, f.BitBtn1));
+        QVERIFY(!pressIn(m, f, f.BitBtn1));
         QVERIFY(m.t.progress.last().stopped);
         QVERIFY(m.t.messages.log.isEmpty());
         QVERIFY(m.t.dm.mainADOC.isOpen());
@@ -87,7 +75,7 @@ private slots:
 
         // A server's load may stop up to its commit.
         m.t.progress.stopAtPercent = m.t.onServer() ? -1 : 95;
-        QVERIFY(press(m, f, f.BitBtn1));
+        QVERIFY(pressIn(m, f, f.BitBtn1));
         QCOMPARE(m.t.messages.lastText(), QStringLiteral("恭喜，您已经恢复数据成功！"));
         const RecordingProgressHost::Run& run = m.t.progress.last();
         QVERIFY(!run.stopped);
@@ -118,7 +106,7 @@ private slots:
         const QByteArray bytes = fileBytes(m.t.paths.dataFile());
         m.t.progress.stopAtPercent = stopAt;
         TsjysForm& f = *m.w.sjys;
-        press(m, f, f.BitBtn1);
+        pressIn(m, f, f.BitBtn1);
         const RecordingProgressHost::Run& run = m.t.progress.last();
         QVERIFY(run.stopped);
         QCOMPARE(run.texts().size(), stopAt == 0 ? 1 : 2);

@@ -21,14 +21,7 @@ QStringList dataFolder(TestApp& t) {
 bool restoreThroughWindow(Maint& m, const QString& file) {
     TrestoreForm& f = *m.w.restore;
     f.prepare(file);
-    bool closed = false;
-    m.t.modal.then([&](QDialog& d) {
-        f.BitBtn1->click();
-        closed = !d.isVisible();
-        if (!closed) d.reject();
-    });
-    m.t.modal.exec(f);
-    return closed;
+    return pressIn(m, f, f.BitBtn1);
 }
 
 } // namespace
