@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Dataset.h"
+#include "data/OpLog.h"
 
 #include <QObject>
 
@@ -22,6 +23,8 @@ public:
     void closeDatabase();
 
     Database mainADOC;
+    // Who the rows of the operations log written through this module are signed by.
+    oplog::Signer logSigner;
 
     Dataset ADODS_userinfo;
     Dataset ADODS_users;

@@ -68,12 +68,21 @@ QStringList addedTableStatements() {
         QStringLiteral("CREATE TABLE IF NOT EXISTS [月结] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "[月份] TEXT, [操作人员] TEXT, [时间] TEXT);"),
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_月结_月份] ON [月结]([月份]);"),
+        // The operations log (data/OpLog.h), read by period, and the number and check of its last
+        // row, which every append updates first.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [操作日志] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "[时间] TEXT, [操作人员] TEXT, [功能] TEXT, [动作] TEXT, [内容] TEXT, [校验] TEXT);"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_操作日志_时间] ON [操作日志]([时间]);"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS [操作日志末条] ([编号] INTEGER, [校验] TEXT);"),
     };
 }
 
 // The row of year 0 in [收据序号]: every receipt number is taken under its lock first, so that on a
 // server two computers never both begin a year's serial (receiptno::take).
 const char* const kReceiptLock = "INSERT INTO [收据序号] ([年份], [序号]) VALUES (0, 0);";
+
+// The one row of [操作日志末条] in a log without rows.
+const char* const kLogStart = "INSERT INTO [操作日志末条] ([编号],[校验]) VALUES (0,'');";
 
 } // namespace
 
@@ -179,6 +188,7 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
     s << QStringLiteral("INSERT INTO [操作人员] VALUES ('%1', '%2');").arg(superUserName(), h);
     for (const catalogue::Function& f : catalogue::functions())
         s << QStringLiteral("INSERT INTO [操作权限集合表] VALUES ('%1', '%2');").arg(f.category, f.name);
+    s << QString::fromUtf8(kLogStart);
     return s;
 }
 
@@ -214,6 +224,12 @@ void upgrade(Database& db) {
             .value(0)
             .toInt() == 0)
         db.exec(QString::fromUtf8(kReceiptLock));
+    // Read first: opening a current file beside another writer needs no lock.
+    if (db.select(QStringLiteral("select count(*) from [操作日志末条]"))
+            .rows.value(0)
+            .value(0)
+            .toLongLong() == 0)
+        db.exec(QString::fromUtf8(kLogStart));
     // Rights that joined the catalogue later: the catalogue row, and a row (no right) for every
     // operator, so that the rights window lists it and the gate refuses it until it is granted.
     QStringList present;

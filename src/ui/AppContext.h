@@ -16,7 +16,12 @@ struct AppContext {
     AppContext(DMForm& dm, Clock& clock, Messages& messages, ModalHost& modal, FileChooser& files,
                PreviewHost& preview, AppPaths paths)
         : dm(dm), clock(clock), messages(messages), modal(modal), files(files), preview(preview),
-          paths(std::move(paths)), settings(this->paths.settingsFile()) {}
+          paths(std::move(paths)), settings(this->paths.settingsFile()) {
+        // The operations log is signed by the operator of the session, at the run's time.
+        dm.logSigner.clock = &clock;
+        QObject::connect(&session, &Session::operatorChanged, &session,
+                         [&log = dm.logSigner](const QString& name) { log.operatorName = name; });
+    }
 
     DMForm& dm;
     Clock& clock;

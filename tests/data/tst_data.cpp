@@ -23,7 +23,7 @@ private slots:
             QCOMPARE(
                 t.scalar("select count(*) from sqlite_master where type='table' and name<>'sqlite_sequence'")
                     .toInt(),
-                28);
+                schema::tableNames().size());
         } else {
             // Nothing of it is in a file: the server holds it all.
             QVERIFY(!QFile::exists(t.paths.dataFile()));
@@ -32,7 +32,7 @@ private slots:
             QVERIFY2(t.count(table) >= 0, qPrintable(table));
         QCOMPARE(t.count("用户信息"), 1);
         QCOMPARE(t.count("提醒设置"), 1);
-        QCOMPARE(t.count("操作权限集合表"), 20);
+        QCOMPARE(t.count("操作权限集合表"), catalogue::functions().size());
         QCOMPARE(t.scalar("select [操作人员] from [操作人员]").toString(), QStringLiteral("超级用户"));
         // Declared types carry money, dates and yes/no.
         Database& db = t.dm.mainADOC;

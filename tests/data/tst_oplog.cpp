@@ -1,0 +1,205 @@
+#include "TestApp.h"
+#include "TestMain.h"
+
+#include "core/Settings.h"
+#include "data/Catalogue.h"
+#include "data/OpLog.h"
+#include "data/Schema.h"
+
+#include <QCryptographicHash>
+#include <QTest>
+#include <thread>
+
+// The operations log's chain: what is hashed, how rows are appended, and what the check finds.
+class OpLogTest : public QObject {
+    Q_OBJECT
+
+    static void append(TestApp& t, const QString& content) {
+        oplog::append(t.dm, "幼儿收退费", "增加", content);
+    }
+    static oplog::Verdict verify(TestApp& t) { return oplog::verify(t.dm.mainADOC); }
+
+private slots:
+    // The documented form, rebuilt here byte by byte: the previous check, then the number and the
+    // fields, each UTF-8 after its length as four bytes, most significant first.
+    void checkIsTheDocumentedSha256() {
+        oplog::Row r{12, "2024-05-17 09:30:00", "王老师", "幼儿收退费", "增加", "小明 大班 合计 1000.00", {}};
+        const QString previous = QString(64, QLatin1Char('a'));
+        QByteArray expected;
+        for (const QString& f :
+             {previous, QStringLiteral("12"), r.time, r.operatorName, r.function, r.action, r.content}) {
+            const QByteArray u = f.toUtf8();
+            const quint32 n = quint32(u.size());
+            expected.append(char(n >> 24)).append(char(n >> 16 & 0xff)).append(char(n >> 8 & 0xff));
+            expected.append(char(n & 0xff)).append(u);
+        }
+        QCOMPARE(oplog::serialise(previous, r), expected);
+        QCOMPARE(oplog::checkOf(previous, r),
+                 QString::fromLatin1(QCryptographicHash::hash(expected, QCryptographicHash::Sha256).toHex()));
+        // The lengths keep the fields apart: text moved from one field to the next is another row.
+        oplog::Row moved = r;
+        moved.function = "幼儿收";
+        moved.action = "退费增加";
+        QVERIFY(oplog::checkOf(previous, moved) != oplog::checkOf(previous, r));
+        QVERIFY(oplog::checkOf(QString(), r) != oplog::checkOf(previous, r));
+    }
+
+    void appendedRowsChainAndNumberOnWithoutGaps() {
+        TestApp t;
+        t.dm.logSigner.operatorName = "王老师";
+        QCOMPARE(verify(t).whole(), true);
+        QCOMPARE(verify(t).rows, 0);
+        for (int i = 1; i <= 3; ++i)
+            append(t, QStringLiteral("第%1笔").arg(i));
+        {
+            // A row whose change is rolled back goes with it.
+            Transaction tr(t.dm.mainADOC);
+            append(t, "不算");
+        }
+        append(t, "第4笔");
+        const QueryResult rows = t.dm.mainADOC.select(
+            "select [编号],[时间],[操作人员],[内容],[校验] from [操作日志] order by [编号]");
+        QCOMPARE(rows.rows.size(), 4);
+        QString previous;
+        for (int i = 0; i < 4; ++i) {
+            const auto& row = rows.rows[i];
+            QCOMPARE(row[0].toLongLong(), i + 1);
+            QCOMPARE(row[1].toString(), QStringLiteral("2024-05-17 09:30:00"));
+            QCOMPARE(row[2].toString(), QStringLiteral("王老师"));
+            QCOMPARE(row[3].toString(), QStringLiteral("第%1笔").arg(i + 1));
+            const oplog::Row r{
+                i + 1, row[1].toString(), row[2].toString(), "幼儿收退费", "增加", row[3].toString(), {}};
+            QCOMPARE(row[4].toString(), oplog::checkOf(previous, r));
+            previous = row[4].toString();
+        }
+        const oplog::Verdict v = verify(t);
+        QVERIFY(v.whole());
+        QCOMPARE(v.text(), QStringLiteral("完整"));
+        QCOMPARE(v.rows, 4);
+        QCOMPARE(v.lastNumber, 4);
+        QCOMPARE(v.lastCheck, previous);
+        QCOMPARE(t.scalar("select [编号] from [操作日志末条]").toLongLong(), 4);
+    }
+
+    // What someone with the database key and the engine's shell might do, and what the check says.
+    void tamperingIsFound_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("content changed") << "update [操作日志] set [内容]='第2笔 合计 1.00' where [编号]=2"
+                                         << "第 2 条记录不符";
+        QTest::newRow("operator changed") << "update [操作日志] set [操作人员]='李老师' where [编号]=1"
+                                          << "第 1 条记录不符";
+        QTest::newRow("check changed") << "update [操作日志] set [校验]='00' where [编号]=3"
+                                       << "第 3 条记录不符";
+        QTest::newRow("renumbered") << "update [操作日志] set [编号]=30 where [编号]=3"
+                                    << "第 3 条记录缺失";
+        QTest::newRow("row removed") << "delete from [操作日志] where [编号]=2"
+                                     << "第 2 条记录缺失";
+        QTest::newRow("first removed") << "delete from [操作日志] where [编号]=1"
+                                       << "第 1 条记录缺失";
+        QTest::newRow("last removed") << "delete from [操作日志] where [编号]=4"
+                                      << "第 4 条记录缺失";
+        QTest::newRow("row put in") << "insert into [操作日志] values (5, '2024-05-17 10:00:00', '王老师', "
+                                       "'幼儿收退费', '删除', '假的', 'ab')"
+                                    << "第 5 条记录不符";
+        QTest::newRow("row put in before") << "insert into [操作日志] values (0, '2024-05-17 08:00:00', "
+                                              "'王老师', '幼儿收退费', '删除', '假的', 'ab')"
+                                           << "第 0 条记录不符";
+        QTest::newRow("last row mark removed") << "delete from [操作日志末条]"
+                                               << "末条记录标记缺失";
+        QTest::newRow("last row mark moved") << "update [操作日志末条] set [校验]='00'"
+                                             << "第 4 条记录不符";
+    }
+    void tamperingIsFound() {
+        QFETCH(QString, sql);
+        QFETCH(QString, found);
+        TestApp t;
+        for (int i = 1; i <= 4; ++i)
+            append(t, QStringLiteral("第%1笔").arg(i));
+        t.dm.mainADOC.exec(sql);
+        const oplog::Verdict v = verify(t);
+        QVERIFY(!v.whole());
+        QCOMPARE(v.text(), found);
+    }
+
+    // A row put in behind the program's back never blocks the next booking; the chain stays
+    // broken where it was broken.
+    void appendingGoesOnAfterTampering() {
+        TestApp t;
+        append(t, "一");
+        t.dm.mainADOC.exec("insert into [操作日志] values (2, '', '', '', '', '假的', 'ab')");
+        QCOMPARE(oplog::append(t.dm, "幼儿收退费", "增加", "二"), 3);
+        QCOMPARE(verify(t).text(), QStringLiteral("第 2 条记录不符"));
+        t.dm.mainADOC.exec("delete from [操作日志末条]");
+        QCOMPARE(oplog::append(t.dm, "幼儿收退费", "增加", "三"), 4);
+        QCOMPARE(verify(t).text(), QStringLiteral("第 2 条记录不符"));
+    }
+
+    // Two connections appending at once (two computers on one file or one server) never chain onto
+    // the same row.
+    void concurrentWritersKeepOneChain() {
+        TestApp t;
+        // Each computer's connection, opened before they start.
+        Database dbs[2];
+        for (Database& db : dbs) {
+            db.setSource(t.dm.mainADOC.source());
+            db.open();
+        }
+        QString failures[2];
+        auto writer = [](Database* db, const QString& who, QString* failure) {
+            try {
+                for (int i = 0; i < 100; ++i)
+                    oplog::append(*db, who, QDateTime(QDate(2024, 5, 17), QTime(9, 0)),
+                                  {"幼儿收退费", "增加", "x"});
+            } catch (const DbError& e) {
+                *failure = e.message();
+            }
+        };
+        std::thread a(writer, &dbs[0], QStringLiteral("甲"), &failures[0]);
+        std::thread b(writer, &dbs[1], QStringLiteral("乙"), &failures[1]);
+        a.join();
+        b.join();
+        QCOMPARE(failures[0], QString());
+        QCOMPARE(failures[1], QString());
+        const oplog::Verdict v = verify(t);
+        QVERIFY2(v.whole(), qPrintable(v.text()));
+        QCOMPARE(v.rows, 200);
+    }
+
+    // A file made before the log gets it, with the new right withdrawn from every operator.
+    void olderFileGetsTheLogAndItsRight() {
+        TestApp t;
+        t.insert("操作人员", {{"操作人员", "王老师"}, {"操作密码", ""}});
+        t.insert("工作人员操作权限", {{"操作人员", "王老师"},
+                                      {"系统功能类别", "系统维护"},
+                                      {"系统功能名称", "数据备份"},
+                                      {"操作权限", true}});
+        t.makeEarlierVersion();
+        QVERIFY(!t.hasTable("操作日志"));
+        QVERIFY(oplog::verify(t.dm.mainADOC).whole());
+        t.dm.closeDatabase();
+
+        t.dm.openDatabase(t.source());
+        QCOMPARE(t.scalar("select count(*) from [操作权限集合表] where [系统功能名称]='操作日志'").toInt(),
+                 1);
+        QCOMPARE(t.scalar("select count(*) from [操作权限集合表]").toInt(), catalogue::functions().size());
+        QCOMPARE(t.scalar("select [操作权限] from [工作人员操作权限] where [操作人员]='王老师' and "
+                          "[系统功能名称]='操作日志'")
+                     .toBool(),
+                 false);
+        QCOMPARE(t.scalar("select count(*) from [工作人员操作权限] where [操作人员]='超级用户'").toInt(), 0);
+        append(t, "一");
+        QVERIFY(verify(t).whole());
+        QCOMPARE(verify(t).rows, 1);
+
+        // Opened again, nothing is added twice.
+        t.dm.closeDatabase();
+        t.dm.openDatabase(t.source());
+        QCOMPARE(t.scalar("select count(*) from [工作人员操作权限] where [系统功能名称]='操作日志'").toInt(),
+                 1);
+        QCOMPARE(t.scalar("select count(*) from [操作日志末条]").toInt(), 1);
+    }
+};
+
+TAZUVE_TEST(OpLogTest)
+#include "tst_oplog.moc"
