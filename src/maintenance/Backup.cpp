@@ -3,6 +3,7 @@
 #include "core/SafeFile.h"
 #include "data/Database.h"
 #include "data/DbError.h"
+#include "maintenance/LogRow.h"
 #include "ui/AppContext.h"
 
 #include <QDir>
@@ -48,6 +49,11 @@ QString writeInto(AppContext& ctx, const QString& folder, const QString& target,
 
 QString makeManual(AppContext& ctx, const QString& folder, Progress& progress) {
     return writeInto(ctx, folder, manualTarget(folder), progress);
+}
+
+void logManual(AppContext& ctx, const QString& folder) {
+    maintenancelog::record(ctx, QStringLiteral("数据备份"), QStringLiteral("备份"),
+                           QStringLiteral("备份到 %1").arg(QDir::toNativeSeparators(manualTarget(folder))));
 }
 
 QString checkCopy(const DataSource& source, const QString& path, Progress& progress) {
@@ -100,6 +106,10 @@ QString makeAutomatic(AppContext& ctx, Progress& progress) {
     }
     applyRetention(folder, today, target);
     progress.share(1, 1);
+    // The program is ending: a row that cannot be written has no one left to be told.
+    if (ctx.dm.mainADOC.isOpen())
+        maintenancelog::record(ctx, QStringLiteral("数据备份"), QStringLiteral("备份"),
+                               QStringLiteral("自动备份到 %1").arg(QDir::toNativeSeparators(target)), false);
     return {};
 }
 

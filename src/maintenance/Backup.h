@@ -22,6 +22,8 @@ QString automaticName(const QDate& day);
 // is made (one level), owner-only. Stopped by the progress (Cancelled), it leaves no file and an
 // earlier backup of the folder as it was.
 QString makeManual(AppContext& ctx, const QString& folder, Progress& progress = Progress::none());
+// The operations log's row of a manual backup into folder, once its copy has been read back whole.
+void logManual(AppContext& ctx, const QString& folder);
 
 // Checks a copy on its own, as its restore would read it: it opens with the source's key and every
 // page passes the engine's quick check (a server's: its tool reads all of it). Empty when it does,

@@ -65,6 +65,7 @@ void TbackupForm::BitBtn1Click() {
         Edit1->setFocus();
         return;
     }
+    backup::logManual(ctx_, Edit1->text());
     accept();
 }
 

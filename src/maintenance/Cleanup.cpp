@@ -2,6 +2,7 @@
 
 #include "data/ClosedMonths.h"
 #include "data/DMForm.h"
+#include "data/OpLog.h"
 #include "data/Records.h"
 
 namespace cleanup {
@@ -24,7 +25,11 @@ void run(DMForm& dm, Progress& progress) {
     int emptied = 0;
     progress.share(emptied, all.size());
     for (const QString& t : all) {
-        changeRows(dm, RowWrite::Kind::Delete, t, QStringLiteral("delete from [%1]").arg(t));
+        Transaction tr(dm.mainADOC);
+        const int rows = changeRows(dm, RowWrite::Kind::Delete, t, QStringLiteral("delete from [%1]").arg(t));
+        oplog::append(dm, QStringLiteral("数据清理"), QStringLiteral("清理"),
+                      QStringLiteral("清空%1，删除 %2 条记录").arg(t).arg(rows));
+        tr.commit();
         progress.share(++emptied, all.size());
     }
 }

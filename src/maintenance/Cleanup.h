@@ -18,8 +18,9 @@ QStringList tables();
 // "已月结至 2024-04" when months are closed, else empty: what the question before a cleanup names.
 QString closedMonthsNote(DMForm& dm);
 
-// One delete per table, each committed by itself; a refusal stops the sequence (the tables
-// before it stay empty) and is thrown as DbError. The progress hears after each table.
+// One delete per table, each committed by itself with its row in the operations log (which is
+// never emptied); a refusal stops the sequence (the tables before it stay empty) and is thrown as
+// DbError. The progress hears after each table.
 void run(DMForm& dm, Progress& progress = Progress::none());
 
 } // namespace cleanup

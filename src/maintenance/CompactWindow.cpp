@@ -26,7 +26,8 @@ void TsjysForm::BitBtn1Click() {
     // Stopped before the swap, the data file is as it was and nothing is said.
     if (!ctx_.progress().run({QStringLiteral("压缩数据"), QStringLiteral("正在压缩，请稍候......"), true},
                              [&](Progress& p) {
-                                 outcome = compaction::run(ctx_, [this](compaction::Step s) { emit stepped(s); }, p);
+                                 outcome = compaction::run(
+                                     ctx_, [this](compaction::Step s) { emit stepped(s); }, p);
                              }))
         return;
     switch (outcome.kind) {

@@ -3,6 +3,7 @@
 #include "core/SafeFile.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
+#include "maintenance/LogRow.h"
 #include "ui/AppContext.h"
 
 #include <QFile>
@@ -67,6 +68,8 @@ Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep, Progress& 
             return {Outcome::Kind::Failed, e.message()};
         }
         step(Step::Reopened);
+        maintenancelog::record(ctx, QStringLiteral("数据压缩"), QStringLiteral("压缩"),
+                               QStringLiteral("数据库服务器整理了数据（VACUUM ANALYZE）"));
         return {};
     }
     // A data file that is a link is compacted where it points to: the compact copy is made beside
@@ -74,7 +77,9 @@ Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep, Progress& 
     const QString data = safefile::resolved(ctx.paths.dataFile());
     const QString work = beside(data, ctx.paths.compactWorkFile());
     const QString key = ctx.settings.databasePassword();
+    // Every table, the operations log's too: the copy must carry every row.
     const QStringList tables = schema::tableNames();
+    const qint64 before = QFileInfo(data).size();
     ctx.dm.closeDatabase();
 
     if (!Database::removeFile(work))
@@ -124,6 +129,10 @@ Outcome run(AppContext& ctx, const std::function<void(Step)>& onStep, Progress& 
 
     if (const QString err = reopen(ctx); !err.isEmpty()) return {Outcome::Kind::Failed, err};
     step(Step::Reopened);
+    maintenancelog::record(ctx, QStringLiteral("数据压缩"), QStringLiteral("压缩"),
+                           QStringLiteral("数据文件压缩前 %1 KB，压缩后 %2 KB")
+                               .arg((before + 1023) / 1024)
+                               .arg((QFileInfo(data).size() + 1023) / 1024));
     progress.share(1, 1);
     return {};
 }

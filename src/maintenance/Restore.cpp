@@ -4,6 +4,7 @@
 #include "data/DMForm.h"
 #include "data/DbError.h"
 #include "data/Schema.h"
+#include "maintenance/LogRow.h"
 #include "ui/AppContext.h"
 
 #include <QDir>
@@ -46,6 +47,13 @@ QString fromServerBackup(AppContext& ctx, const QString& source, Progress& progr
     return {};
 }
 
+// Into the restored database's own log, which goes on from the day of the backup.
+void logRestored(AppContext& ctx, const QFileInfo& chosen) {
+    maintenancelog::record(
+        ctx, QStringLiteral("数据恢复"), QStringLiteral("恢复"),
+        QStringLiteral("从 %1 恢复").arg(QDir::toNativeSeparators(chosen.absoluteFilePath())));
+}
+
 } // namespace
 
 QString fromFile(AppContext& ctx, const QString& source, Progress& progress) {
@@ -68,7 +76,9 @@ QString fromFile(AppContext& ctx, const QString& source, Progress& progress) {
             return QStringLiteral(
                 "这不是数据库服务器的备份文件。一台电脑上的数据文件的备份不能恢复到数据库服务器上；"
                 "要把数据文件搬到服务器上，请用 tazuvell-newdb --copy-to-server");
-        return fromServerBackup(ctx, source, progress);
+        if (const QString err = fromServerBackup(ctx, source, progress); !err.isEmpty()) return err;
+        logRestored(ctx, chosen);
+        return {};
     }
     if (serverBackup)
         return QStringLiteral("这是数据库服务器上的数据库的备份，不能恢复成这台电脑上的数据文件。"
@@ -142,6 +152,7 @@ QString fromFile(AppContext& ctx, const QString& source, Progress& progress) {
             reopen(ctx);
         return QStringLiteral("恢复后的数据文件无法打开：%1").arg(reopened);
     }
+    logRestored(ctx, chosen);
     progress.share(1, 1);
     return {};
 }

@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "core/PasswordHash.h"
 #include "data/Catalogue.h"
+#include "data/OpLog.h"
 #include "data/Schema.h"
 #include "maintenance/MaintenanceWindows.h"
 #include "ui/ListGrid.h"
@@ -48,17 +49,19 @@ struct Maint {
             out << r.value(0).toString();
         return out;
     }
-    // Every row of every table, as text: the whole content of the database.
+    // Every row of every table, as text: the whole content of the database but the operations log,
+    // which the maintenance functions add their own rows to.
     QStringList content() { return contentOf(t.dm.mainADOC); }
     static QStringList contentOf(Database& db) {
         QStringList out;
         for (const QString& table : schema::tableNames())
-            for (const auto& row : db.select(QStringLiteral("select * from [%1]").arg(table)).rows) {
-                QStringList cells;
-                for (const QVariant& v : row)
-                    cells << (v.isNull() ? QStringLiteral("∅") : v.toString());
-                out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
-            }
+            if (table != oplog::tableName() && table != oplog::lastRowTable())
+                for (const auto& row : db.select(QStringLiteral("select * from [%1]").arg(table)).rows) {
+                    QStringList cells;
+                    for (const QVariant& v : row)
+                        cells << (v.isNull() ? QStringLiteral("∅") : v.toString());
+                    out << table + QLatin1Char(':') + cells.join(QLatin1Char('|'));
+                }
         return out;
     }
     // Some rows in the registers and books.

@@ -332,8 +332,11 @@ private slots:
             QCOMPARE(m.t.messages.log.size(), round + 1);
             QCOMPARE(m.t.messages.lastTitle(), QStringLiteral("提示信息"));
             QCOMPARE(m.t.messages.lastText(), QStringLiteral("数据清理完毕！"));
-            for (const QString& table : schema::tableNames())
-                QCOMPARE(m.t.count(table), emptied.contains(table) ? 0 : before.value(table));
+            for (const QString& table : schema::tableNames()) {
+                // The operations log is never emptied: it gains a row per table emptied.
+                const int logged = table == oplog::tableName() ? int(emptied.size()) * (round + 1) : 0;
+                QCOMPARE(m.t.count(table), emptied.contains(table) ? 0 : before.value(table) + logged);
+            }
         }
         QCOMPARE(m.granted("王老师"), QStringList{"班级设置"});
         // Under the progress window, table after table, with no 取消: a stop would leave half.
