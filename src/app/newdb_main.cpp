@@ -1,6 +1,7 @@
 // Makes the data file of a new installation: tazuvell-newdb [--appdir DIR]
 // Gives an installation's data file a key of its own: tazuvell-newdb --change-key [--appdir DIR]
 // Sets a forgotten operator password: tazuvell-newdb --reset-password OPERATOR [--appdir DIR]
+// Checks the operations log's chain: tazuvell-newdb --verify-log [--appdir DIR]
 // (new keys and passwords are read from the standard input, twice, never from the command line).
 // Puts the installation on a PostgreSQL server: tazuvell-newdb --server CONNINFO (sets up an empty
 // database, or joins one that holds the tables), --copy-to-server CONNINFO (the data file copied
@@ -12,6 +13,7 @@
 #include "data/DatabaseCopy.h"
 #include "data/DbError.h"
 #include "data/KeyChange.h"
+#include "data/OpLog.h"
 #include "data/PasswordReset.h"
 #include "data/Schema.h"
 #include "data/Source.h"
@@ -243,6 +245,52 @@ int copyFromServer(const AppPaths& paths) {
     return 0;
 }
 
+// Reads the log without writing anything: a check may run beside the program at work, on the
+// data file or on the server the settings name.
+int verifyLog(const AppPaths& paths) {
+    const Settings settings(paths.settingsFile());
+    DataSource source = datasource::fromSettings(paths, settings);
+    if (!source.onServer()) {
+        const Settings::Key key = settings.databaseKey();
+        if (!key.problem.isEmpty()) {
+            say(stderr, key.problem);
+            return 1;
+        }
+        source.key = key.key;
+    }
+    oplog::Verdict v;
+    if (!withServer(source, [&] {
+            Database db;
+            db.setSource(source);
+            db.open();
+            v = oplog::verify(db);
+        }))
+        return 1;
+    switch (v.fault) {
+    case oplog::Verdict::Fault::None:
+        if (v.rows == 0)
+            say(stdout, QStringLiteral("操作日志完整：还没有记录。"));
+        else
+            say(stdout, QStringLiteral("操作日志完整：共 %1 条记录，末条是第 %2 条，校验 %3。")
+                            .arg(v.rows)
+                            .arg(v.lastNumber)
+                            .arg(v.lastCheck));
+        return 0;
+    case oplog::Verdict::Fault::Changed:
+        say(stdout,
+            QStringLiteral("操作日志第 %1 条记录不符：它在本系统之外被更改或加入，或者它前面的记录被删除。")
+                .arg(v.row));
+        break;
+    case oplog::Verdict::Fault::Missing:
+        say(stdout, QStringLiteral("操作日志第 %1 条记录缺失：它在本系统之外被删除。").arg(v.row));
+        break;
+    case oplog::Verdict::Fault::NoLastRow:
+        say(stdout, QStringLiteral("操作日志的末条记录标记缺失：末尾的记录可能在本系统之外被删除。"));
+        break;
+    }
+    return 1;
+}
+
 int newDatabase(const AppPaths& paths) {
     const Settings settings(paths.settingsFile());
     try {
@@ -282,5 +330,6 @@ int main(int argc, char** argv) {
     if (!options.server.isEmpty()) return setUpServer(paths, options.server);
     if (!options.copyToServer.isEmpty()) return copyToServer(paths, options.copyToServer);
     if (options.copyFromServer) return copyFromServer(paths);
+    if (options.verifyLog) return verifyLog(paths);
     return newDatabase(paths);
 }

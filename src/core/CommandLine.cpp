@@ -27,6 +27,7 @@ QList<Option> optionsOf(Command command) {
         o.append(Option{"--server", "连接设置"});
         o.append(Option{"--copy-to-server", "连接设置"});
         o.append(Option{"--copy-from-server", nullptr});
+        o.append(Option{"--verify-log", nullptr});
     }
     return o;
 }
@@ -74,6 +75,7 @@ Parsed parse(Command command, const QStringList& args) {
         if (canonical == QLatin1String("--version")) p.version = true;
         if (canonical == QLatin1String("--appdir")) p.appdir = value;
         if (canonical == QLatin1String("--change-key")) p.changeKey = true;
+        if (canonical == QLatin1String("--verify-log")) p.verifyLog = true;
         if (canonical == QLatin1String("--reset-password")) {
             p.resetPassword = true;
             p.resetOperator = value;
@@ -88,8 +90,8 @@ Parsed parse(Command command, const QStringList& args) {
         p.error.clear();
     } else if (p.error.isEmpty()) {
         QStringList modes;
-        for (const char* m :
-             {"--change-key", "--reset-password", "--server", "--copy-to-server", "--copy-from-server"})
+        for (const char* m : {"--change-key", "--reset-password", "--server", "--copy-to-server",
+                              "--copy-from-server", "--verify-log"})
             if (given.contains(QLatin1String(m))) modes << QLatin1String(m);
         if (modes.size() > 1)
             p.error = QStringLiteral("%1 不能同时使用。").arg(modes.join(QStringLiteral(" 和 ")));
@@ -126,8 +128,9 @@ QString usage(Command command, DefaultFolder folder) {
                "      tazuvell-newdb --server 连接设置 [--appdir 文件夹]\n"
                "      tazuvell-newdb --copy-to-server 连接设置 [--appdir 文件夹]\n"
                "      tazuvell-newdb --copy-from-server [--appdir 文件夹]\n"
+               "      tazuvell-newdb --verify-log [--appdir 文件夹]\n"
                "建立新的数据库 data/tazuve.ktd（已有数据库时不覆盖），或者更换数据库密码、\n"
-               "重设操作人员的密码。新密码从终端读入两次，输入时不显示。\n"
+               "重设操作人员的密码、检查操作日志。新密码从终端读入两次，输入时不显示。\n"
                "也可以让几台电脑共用 PostgreSQL 数据库服务器上的一个数据库。\n"
                "\n"
                "选项：\n"
@@ -138,7 +141,9 @@ QString usage(Command command, DefaultFolder folder) {
                "user=office\"）\n"
                "                          写入设置文件 Server=\n"
                "  --copy-to-server 连接设置 把本机的数据文件复制到服务器的空数据库上，此后本机使用服务器\n"
-               "  --copy-from-server        把设置文件中的服务器上的数据复制成一个新的数据文件\n") +
+               "  --copy-from-server        把设置文件中的服务器上的数据复制成一个新的数据文件\n"
+               "  --verify-log              检查操作日志的校验链：完整时退出状态为 0，否则指出\n"
+               "                          第一条不符的记录，退出状态为 1\n") +
            common;
 }
 

@@ -32,6 +32,7 @@ struct Parsed {
     QString server;
     QString copyToServer;
     bool copyFromServer = false;
+    bool verifyLog = false;
     // Why the arguments are refused, in the operator's language; empty when they are understood.
     QString error;
     bool ok() const { return error.isEmpty(); }

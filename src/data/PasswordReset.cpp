@@ -2,7 +2,10 @@
 
 #include "core/PasswordHash.h"
 #include "data/Database.h"
+#include "data/OpLog.h"
 #include "data/Schema.h"
+
+#include <QDateTime>
 
 namespace passwordreset {
 namespace {
@@ -19,6 +22,10 @@ QString noSuchOperator(const QString& name) {
 }
 
 } // namespace
+
+QString terminalOperator() {
+    return QStringLiteral("（终端）");
+}
 
 QString checkOperator(const QString& dataFile, const QString& key, const QString& name) {
     return checkOperator(datasource::file(dataFile, key), name);
@@ -47,15 +54,18 @@ QString reset(const DataSource& source, const QString& name, const QString& newP
     try {
         Database db;
         open(db, source);
+        schema::upgrade(db);
         Transaction t(db);
         const int changed =
             db.exec(QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
                     {{QStringLiteral("czmm"), password::hash(password)}, {QStringLiteral("czry"), who}});
         if (changed == 0) return noSuchOperator(who);
         // The new password is tried at once, not after a wait the forgotten one earned.
-        schema::upgrade(db);
         db.exec(QStringLiteral("delete from [登录失败记录] where [操作人员]=:czry"),
                 {{QStringLiteral("czry"), who}});
+        oplog::append(db, terminalOperator(), QDateTime::currentDateTime(),
+                      {QStringLiteral("重设密码"), QStringLiteral("修改"),
+                       QStringLiteral("操作人员“%1”的密码").arg(who)});
         t.commit();
     } catch (const DbError& e) {
         return e.message();

@@ -50,6 +50,12 @@ private slots:
             << newdb << QStringList{"--change-key=yes"} << "error: 选项 --change-key 不带值。";
         QTest::newRow("both changes") << newdb << QStringList{"--change-key", "--reset-password", "a"}
                                       << "error: --change-key 和 --reset-password 不能同时使用。";
+        QTest::newRow("verify log") << newdb << QStringList{"--verify-log", "--appdir", "d"}
+                                    << "appdir=d verify";
+        QTest::newRow("verify and change") << newdb << QStringList{"--verify-log", "--change-key"}
+                                           << "error: --change-key 和 --verify-log 不能同时使用。";
+        QTest::newRow("program has no verify log")
+            << program << QStringList{"--verify-log"} << "error: 未知的选项：--verify-log";
     }
     void options() {
         QFETCH(int, command);
@@ -62,6 +68,7 @@ private slots:
         if (!p.appdir.isEmpty()) got << "appdir=" + p.appdir;
         if (p.changeKey) got << "change";
         if (p.resetPassword) got << "reset=" + p.resetOperator;
+        if (p.verifyLog) got << "verify";
         QCOMPARE(p.ok() ? got.join(' ') : "error: " + p.error, read);
     }
 
@@ -73,6 +80,7 @@ private slots:
             QVERIFY(newdb.contains(o));
         }
         QVERIFY(newdb.contains("--change-key"));
+        QVERIFY(newdb.contains("--verify-log"));
         QVERIFY(newdb.contains("--reset-password"));
         QVERIFY(program.contains("~/.local/share/tazuvell"));
         QVERIFY(!newdb.contains("~/.local/share/tazuvell"));
