@@ -50,6 +50,7 @@ const QHash<QString, std::pair<const char*, const char*>>& menuEntries() {
         {QStringLiteral("数据备份"), {"N25", "备"}},     {QStringLiteral("数据恢复"), {"N26", "恢"}},
         {QStringLiteral("数据压缩"), {"N27", "压"}},     {QStringLiteral("数据清理"), {"N28", "清"}},
         {QStringLiteral("收支统计图"), {"N34", "图"}},   {QStringLiteral("月结"), {"N35", "结"}},
+        {QStringLiteral("操作日志"), {"N40", "志"}},
     };
     return e;
 }

@@ -180,7 +180,7 @@ MaintenanceWindows& InstalledModules::maintenance() {
         });
         for (QWidget* w : std::initializer_list<QWidget*>{x.czsz.get(), x.gzrysingle.get(), x.backup.get(),
                                                           x.selctdirectory.get(), x.restore.get(),
-                                                          x.sjys.get(), x.sjql.get()})
+                                                          x.sjys.get(), x.sjql.get(), x.czrz.get()})
             shell_.addWindow(w);
     }
     return *maintenance_;
@@ -279,6 +279,9 @@ std::unique_ptr<InstalledModules> installModules(Shell& shell) {
                     [p]() -> QDialog* { return p->maintenance().sjys.get(); });
     shell.addModule(QStringLiteral("数据清理"), {},
                     [p]() -> QDialog* { return p->maintenance().sjql.get(); });
+    shell.addModule(
+        QStringLiteral("操作日志"), [p] { return p->maintenance().czrz->prepare(); },
+        [p]() -> QDialog* { return p->maintenance().czrz.get(); });
     QObject::connect(&shell.desk(), &TmainForm::exiting, &shell.desk(), [&ctx] {
         ctx.progress().run({QStringLiteral("自动备份"), QStringLiteral("正在自动备份数据…"), false},
                            [&ctx](Progress& p) { backup::makeAutomatic(ctx, p); });

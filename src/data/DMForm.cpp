@@ -41,14 +41,17 @@ DMForm::DMForm(QObject* parent)
       DS(ADOQ_findgzqx,
          "select [操作权限] from [工作人员操作权限] where [操作人员]=:czry and [系统功能名称]=:gnmc"),
       DS(ADODS_kqyb, ""), DS(ADODS_qfmd, ""), DS(ADODS_jdye, ""),
-      DS(ADODS_yj, "select [月份],[操作人员],[时间] from [月结] order by [月份] desc") {
+      DS(ADODS_yj, "select [月份],[操作人员],[时间] from [月结] order by [月份] desc"),
+      DS(ADODS_czrz, "select [编号] as [序号],[时间],[操作人员],[功能],[动作],[内容] "
+                     "from [操作日志] where [时间]>=:sjq and "
+                     "[时间]<:sjz order by [编号]") {
     all_ = {&ADODS_userinfo,  &ADODS_users, &ADOQ_findkey, &ADOQ_change,   &ADODS_gzry,    &ADOQ_czqx,
             &ADOQ_findsamery, &ADODS_gzqx,  &ADODS_bj,     &ADODS_jsr,     &ADODS_xsda,    &ADODS_list,
             &ADODS_sfbz,      &ADODS_jsda,  &ADODS_gzbz,   &ADOQ_bjxsda,   &ADOQ_xsxh,     &ADOQ_xzsf,
             &ADODS_yestf,     &ADODS_jggz,  &ADOQ_bmjsda,  &ADOQ_xzgz,     &ADOQ_jsgh,     &ADODS_jddj,
             &ADODS_zfyj,      &ADOQ_xgye,   &ADODS_szxm,   &ADOQ_szlx,     &ADODS_qtsz,    &ADODS_szrjz,
             &ADODS_yetj,      &ADODS_rcgz,  &ADODS_txsz,   &ADODS_tmpsrtx, &ADODS_tmpgztx, &ADODS_edityeyl,
-            &ADOQ_findgzqx,   &ADODS_kqyb,  &ADODS_qfmd,   &ADODS_jdye,    &ADODS_yj};
+            &ADOQ_findgzqx,   &ADODS_kqyb,  &ADODS_qfmd,   &ADODS_jdye,    &ADODS_yj,      &ADODS_czrz};
     ADOQ_czqx.setCachedUpdates(true);
 }
 

@@ -71,6 +71,7 @@ public:
     Dataset ADODS_jdye;
     // The months closed to bookings, the latest first.
     Dataset ADODS_yj;
+    Dataset ADODS_czrz; // the operations log of a period (:sjq up to, not including, :sjz)
 
     QList<Dataset*> datasets() const { return all_; }
     Dataset* dataset(const QString& name) const;

@@ -5,6 +5,7 @@
 #include "maintenance/CompactWindow.h"
 #include "maintenance/FolderChooser.h"
 #include "maintenance/NewOperatorWindow.h"
+#include "maintenance/OpLogWindow.h"
 #include "maintenance/OperatorsWindow.h"
 #include "maintenance/RestoreWindow.h"
 
@@ -18,7 +19,7 @@ struct MaintenanceWindows {
           selctdirectory(std::make_unique<TselctdirectoryForm>(ctx.messages)),
           backup(std::make_unique<TbackupForm>(ctx, *selctdirectory)),
           restore(std::make_unique<TrestoreForm>(ctx)), sjys(std::make_unique<TsjysForm>(ctx)),
-          sjql(std::make_unique<TsjqlForm>(ctx)) {}
+          sjql(std::make_unique<TsjqlForm>(ctx)), czrz(std::make_unique<TczrzForm>(ctx)) {}
 
     std::unique_ptr<TgzrysingleForm> gzrysingle;         // new operator
     std::unique_ptr<TczszForm> czsz;                     // operators and rights
@@ -27,4 +28,5 @@ struct MaintenanceWindows {
     std::unique_ptr<TrestoreForm> restore;               // restore
     std::unique_ptr<TsjysForm> sjys;                     // compaction
     std::unique_ptr<TsjqlForm> sjql;                     // cleanup
+    std::unique_ptr<TczrzForm> czrz;                     // the operations log
 };

@@ -99,6 +99,7 @@ QStringList namesFor(const QString& caption) {
         {QStringLiteral("数据恢复"), {QStringLiteral("document-revert")}},
         {QStringLiteral("数据压缩"), {QStringLiteral("package-x-generic")}},
         {QStringLiteral("数据清理"), {QStringLiteral("edit-clear-all")}},
+        {QStringLiteral("操作日志"), {QStringLiteral("document-open-recent")}},
         {QStringLiteral("版权信息"), {QStringLiteral("help-about")}},
         {QStringLiteral("系统介绍"), {QStringLiteral("help-contents")}},
         // The lists' toolbars and their "查询".

@@ -68,8 +68,9 @@ protected:
     bool openMonth();
     // "查询": the filter bar's condition on the dataset (filter switched off, set, on again). A
     // period outside the rows read so far reads the new period's rows; otherwise nothing is read
-    // again. A period box that is not a date is refused with a message.
-    void query();
+    // again. A period box that is not a date is refused with a message. A list that reads its
+    // rows otherwise overrides it.
+    virtual void query();
 
     // For a list that shows one of several registers: puts grid in the place of the one shown,
     // so that the shared buttons, printing, export and closing work on its dataset.

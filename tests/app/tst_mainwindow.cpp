@@ -49,6 +49,7 @@ const std::pair<const char*, const char*> kRefusals[] = {
     {"数据恢复", "对不起，你无权进行数据恢复操作！"},
     {"数据压缩", "对不起，你无权进行数据压缩操作！"},
     {"数据清理", "对不起，你无权进行数据清理操作！"},
+    {"操作日志", "对不起，你无权查看操作日志！"},
 };
 
 } // namespace
@@ -62,7 +63,7 @@ private slots:
         const QList<QPair<QString, QStringList>> menus = {
             {"N1", {"N8", "N9", "N10", "N11", "N12"}},
             {"N2", {"N13", "N32", "N14", "N15", "N16", "N17", "N3", "N33", "N35", "N34"}},
-            {"N4", {"N24", "N25", "N26", "N27", "N28"}},
+            {"N4", {"N24", "N25", "N26", "N27", "N28", "N40"}},
             {"N5", {"N29", "N31"}},
         };
         QStringList captions;
@@ -186,8 +187,8 @@ private slots:
         a.t.ctx->session.setOperator("王老师");
         TmainForm& m = *a.shell.main;
         // Through the entries the operator uses; "收支日记帐" only on the toolbar.
-        for (const char* entry : {"N8", "N9", "N10", "N11", "N12", "N13", "N32", "N14", "N15", "N16", "N17",
-                                  "N3", "N33", "N35", "N24", "N25", "N26", "N27", "N28"})
+        for (const char* entry : {"N8",  "N9", "N10", "N11", "N12", "N13", "N32", "N14", "N15", "N16",
+                                  "N17", "N3", "N33", "N35", "N24", "N25", "N26", "N27", "N28", "N40"})
             m.findChild<QAction*>(entry)->trigger();
         m.ToolButton7Click();
         m.findChild<QToolButton*>("ToolButton3")->click();
@@ -197,7 +198,7 @@ private slots:
         expected << "对不起，你无权进行收支日记帐管理！"
                  << "对不起，你无权进行幼儿园设置！";
         QCOMPARE(a.t.messages.texts(), expected);
-        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 20);
+        QCOMPARE(QSet<QString>(expected.begin(), expected.end()).size(), 21);
         QVERIFY(a.t.modal.shown.isEmpty());
     }
 
