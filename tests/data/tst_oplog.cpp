@@ -1,9 +1,11 @@
 #include "TestApp.h"
 #include "TestMain.h"
 
+#include "core/Money.h"
 #include "core/Settings.h"
 #include "data/Catalogue.h"
 #include "data/OpLog.h"
+#include "data/OpLogText.h"
 #include "data/Schema.h"
 
 #include <QCryptographicHash>
@@ -164,6 +166,40 @@ private slots:
         const oplog::Verdict v = verify(t);
         QVERIFY2(v.whole(), qPrintable(v.text()));
         QCOMPARE(v.rows, 200);
+    }
+
+    // A row as the log names it, and a change as the fields that changed, the values as printed.
+    void rowsAreNamedAsPrinted() {
+        TestApp t;
+        const qint64 key =
+            t.insert("幼儿收退费", {{"日期", QDate(2026, 12, 21)},
+                                    {"合计金额", QVariant::fromValue(Money::fromCents(100000))},
+                                    {"班级名称", "大班"},
+                                    {"学生姓名", "小明"},
+                                    {"保教费", QVariant::fromValue(Money::fromCents(120000))},
+                                    {"退费", QVariant::fromValue(Money::fromCents(20000))}});
+        const oplog::RowValues before = oplog::readRow(t.dm.mainADOC, "幼儿收退费", key);
+        QCOMPARE(oplog::functionOf("幼儿收退费"), QStringLiteral("幼儿收退费"));
+        QCOMPARE(oplog::describe("幼儿收退费", before),
+                 QStringLiteral("小明 大班 2026-12-21 合计 1000.00 退费 200.00"));
+        t.dm.mainADOC.exec(
+            "update [幼儿收退费] set [保教费]=:b, [合计金额]=:h, [备注]='补交' where [编号]=:k",
+            {{"b", QVariant::fromValue(Money::fromCents(130000))},
+             {"h", QVariant::fromValue(Money::fromCents(110000))},
+             {"k", key}});
+        const oplog::RowValues after = oplog::readRow(t.dm.mainADOC, "幼儿收退费", key);
+        QCOMPARE(oplog::describeChange("幼儿收退费", before, after),
+                 QStringLiteral("小明 大班 2026-12-21 合计 1100.00 退费 200.00：合计金额 1000.00→1100.00，"
+                                "保教费 1200.00→1300.00，备注 （空）→补交"));
+        QCOMPARE(oplog::describeChange("幼儿收退费", after, after),
+                 QStringLiteral("小明 大班 2026-12-21 合计 1100.00 退费 200.00：未改动"));
+        QVERIFY(oplog::readRow(t.dm.mainADOC, "幼儿收退费", key + 1).isEmpty());
+        // A standard says what it is; a table the store path does not log has no function.
+        const qint64 standard = t.insert("收费标准", {{"标准名称", "大班标准"}});
+        QCOMPARE(oplog::describe("收费标准", oplog::readRow(t.dm.mainADOC, "收费标准", standard)),
+                 QStringLiteral("收费标准 大班标准"));
+        QCOMPARE(oplog::functionOf("收费标准"), QStringLiteral("班级设置"));
+        QCOMPARE(oplog::functionOf("提醒设置"), QString());
     }
 
     // A file made before the log gets it, with the new right withdrawn from every operator.

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Database;
+
+// What the operations log says of a register's or a book's row: the function it belongs to (as
+// the catalogue and the menus name it) and the row in the operator's words, its values as the
+// lists print them: a booking "小明 大班 2024-05-17 合计 1000.00 退费 200.00"; a change the same
+// followed by the fields that changed, each "保教费 800.00→900.00".
+namespace oplog {
+
+// One row as read, its columns in table order.
+struct RowValues {
+    QStringList columns;
+    QList<QVariant> values;
+    bool isEmpty() const { return columns.isEmpty(); }
+    QVariant value(const QString& column) const;
+};
+
+// The function of a table's rows; empty for a table the store path does not log.
+QString functionOf(const QString& table);
+
+// The row of table whose [编号] is key; empty when there is none. Throws DbError.
+RowValues readRow(Database& db, const QString& table, qint64 key);
+
+// The row, as the log names it.
+QString describe(const QString& table, const RowValues& row);
+// The row after a change, then what changed ("：保教费 800.00→900.00，备注 （空）→补交"), or "：未改动".
+QString describeChange(const QString& table, const RowValues& before, const RowValues& after);
+
+} // namespace oplog
