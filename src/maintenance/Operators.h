@@ -30,12 +30,19 @@ struct NewOperatorCheck {
 NewOperatorCheck check(DMForm& dm, const NewOperator& op);
 
 // Writes the operator (its password hashed) and one row of rights per function of the
-// catalogue, every right withdrawn, in one transaction. Throws DbError.
+// catalogue, every right withdrawn, in one transaction with its row in the operations log.
+// Throws DbError.
 void create(DMForm& dm, const NewOperator& op);
 
-// Deletes the current operator of ADODS_gzry with all its rights, in one transaction; the list's
-// cursor moves to the next operator. Throws DbError.
+// Deletes the current operator of ADODS_gzry with all its rights, in one transaction with its row
+// in the operations log (naming the rights it had); the list's cursor moves to the next operator.
+// Throws DbError.
 void removeCurrent(DMForm& dm);
+
+// Writes the ticks changed in ADOQ_czqx (the rights of one operator) with a row in the operations
+// log naming the rights granted and withdrawn, in one transaction; nothing when no tick changed.
+// Throws DbError.
+void saveRights(DMForm& dm);
 
 // The refusal shown when the operator signed in tries to delete himself or herself: the run
 // would go on under a name that no longer exists and could not sign in again.

@@ -108,7 +108,7 @@ bool TczszForm::showRightsOfCurrent() {
 }
 
 bool TczszForm::writeTicks() {
-    return guarded(ctx_.messages, [this] { ctx_.dm.ADOQ_czqx.applyUpdates(); });
+    return guarded(ctx_.messages, [this] { operators::saveRights(ctx_.dm); });
 }
 
 void TczszForm::DBGrid1CellClick(int row) {

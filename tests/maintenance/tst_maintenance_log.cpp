@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "maintenance/Backup.h"
 #include "maintenance/Cleanup.h"
+#include "maintenance/Operators.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -77,6 +78,42 @@ private slots:
             (QList<QStringList>{
                 {"王老师", "数据备份", "备份", "备份到 " + QDir::toNativeSeparators(folder + "/tazuve.ktb")},
                 {"王老师", "数据备份", "备份", "自动备份到 " + QDir::toNativeSeparators(automatic)}}));
+    }
+
+    // An operator made, its rights changed and the operator deleted, each with its row; a save
+    // that changes no tick writes none.
+    void operatorsAndRightsAreLogged() {
+        Maint m;
+        m.t.ctx->session.setOperator("超级用户");
+        operators::create(m.t.dm, {"王老师", "1", "1"});
+        Dataset& rights = m.t.dm.ADOQ_czqx;
+        auto tick = [&](const QString& function, bool on) {
+            QVERIFY(rights.locate("系统功能名称", function));
+            rights.edit();
+            rights.setField("操作权限", on);
+            rights.post();
+        };
+        rights.setParam("czry", "王老师");
+        rights.open();
+        tick("幼儿收退费", true);
+        tick("数据备份", true);
+        operators::saveRights(m.t.dm);
+        tick("数据备份", false);
+        tick("操作日志", true);
+        operators::saveRights(m.t.dm);
+        tick("操作日志", false);
+        tick("操作日志", true);
+        operators::saveRights(m.t.dm); // back as it was
+        rights.close();
+        m.t.dm.ADODS_gzry.open();
+        operators::removeCurrent(m.t.dm);
+        QCOMPARE(wholeLogRows(m.t.dm.mainADOC),
+                 (QList<QStringList>{
+                     {"超级用户", "操作权限", "增加", "操作人员“王老师”，所有权限未授予"},
+                     {"超级用户", "操作权限", "修改", "操作人员“王老师”：授予 幼儿收退费、数据备份"},
+                     {"超级用户", "操作权限", "修改", "操作人员“王老师”：授予 操作日志；收回 数据备份"},
+                     {"超级用户", "操作权限", "删除",
+                      "操作人员“王老师”及其权限（曾授予 幼儿收退费、操作日志）"}}));
     }
 
     // A cleanup stopped by a refusal leaves the rows of the tables it emptied, and no more.
