@@ -2,6 +2,7 @@
 
 #include "app/MainForm.h"
 #include "app/WindowLook.h"
+#include "data/OpLogText.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
 
@@ -74,7 +75,8 @@ bool TuserinfoForm::FormClose() {
     if (!entry::withinLimits(ctx_.messages, this)) return false;
     const QString name = entry::stored(Edit1->text());
     const bool saved = guarded(ctx_.messages, [&] {
-        ctx_.dm.change(
+        oplog::changeSingleRow(
+            ctx_.dm, QStringLiteral("用户信息"),
             QStringLiteral("update [用户信息] set [用户名称]=:yhmc,[联系地址]=:lxdz,[联系电话]=:lxdh,"
                            "[园长]=:yzbm,[Email]=:Email"),
             {{QStringLiteral("yhmc"), name},

@@ -1,6 +1,8 @@
 #include "data/OpLogText.h"
 
+#include "data/DMForm.h"
 #include "data/Database.h"
+#include "data/OpLog.h"
 #include "data/ValueText.h"
 
 #include <QHash>
@@ -112,6 +114,30 @@ QString describeChange(const QString& table, const RowValues& before, const RowV
     }
     return describe(table, after) + QStringLiteral("：") +
            (changes.isEmpty() ? QStringLiteral("未改动") : changes.join(QStringLiteral("，")));
+}
+
+int changeSingleRow(DMForm& dm, const QString& table, const QString& sql, const QVariantMap& params) {
+    auto read = [&] {
+        const QueryResult r = dm.mainADOC.select(QStringLiteral("select * from [%1]").arg(table));
+        RowValues row;
+        if (!r.rows.isEmpty()) {
+            row.columns = r.columns;
+            row.values = r.rows.first();
+        }
+        return row;
+    };
+    Transaction t(dm.mainADOC);
+    const RowValues before = read();
+    const int n = dm.change(sql, params);
+    const RowValues after = read();
+    QStringList changed;
+    for (qsizetype i = 0; i < after.columns.size(); ++i)
+        if (valueText(before.value(after.columns[i])) != valueText(after.values.value(i)))
+            changed << after.columns[i];
+    if (!changed.isEmpty())
+        append(dm, functionOf(table), QStringLiteral("修改"), describeChange(table, before, after));
+    t.commit();
+    return n;
 }
 
 } // namespace oplog

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 class Database;
+class DMForm;
 
 // What the operations log says of a register's or a book's row: the function it belongs to (as
 // the catalogue and the menus name it) and the row in the operator's words, its values as the
@@ -31,5 +32,10 @@ RowValues readRow(Database& db, const QString& table, qint64 key);
 QString describe(const QString& table, const RowValues& row);
 // The row after a change, then what changed ("：保教费 800.00→900.00，备注 （空）→补交"), or "：未改动".
 QString describeChange(const QString& table, const RowValues& before, const RowValues& after);
+
+// Runs one statement through ADOQ_change that changes the single row of a table without a key
+// ([用户信息]) with, in the same transaction, its row in the log naming what changed; none when
+// nothing did (the window saves at every closing). Returns the rows changed. Throws DbError.
+int changeSingleRow(DMForm& dm, const QString& table, const QString& sql, const QVariantMap& params);
 
 } // namespace oplog
