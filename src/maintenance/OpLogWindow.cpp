@@ -6,6 +6,7 @@
 #include "ui/Guard.h"
 #include "ui/Openers.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -44,6 +45,8 @@ TczrzForm::TczrzForm(AppContext& ctx, QWidget* parent) : ListWindow(ctx, ctx.dm.
 }
 
 bool TczrzForm::prepare() {
+    // The whole log is read to follow its chain: a second or so for a few hundred thousand rows.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool read = guarded(ctx_.messages, [this] {
         verdict_ = oplog::verify(ctx_.dm.mainADOC);
         openers::fillPickList(
@@ -52,6 +55,7 @@ bool TczrzForm::prepare() {
         openers::fillPickList(ComboBox2, ctx_.dm, QStringLiteral("所有功能"),
                               QStringLiteral("select distinct [功能] from [操作日志] order by [功能]"));
     });
+    QApplication::restoreOverrideCursor();
     if (!read) return false;
     Label1->setText(QStringLiteral("日志校验：") + verdict_.text());
     Label1->setStyleSheet(verdict_.whole() ? QString() : QStringLiteral("color: #c00000;"));
