@@ -1,7 +1,9 @@
 #include "daily/Attendance.h"
 
+#include "core/Dates.h"
 #include "data/AttendanceBook.h"
 #include "data/DMForm.h"
+#include "data/OpLog.h"
 
 #include <QHash>
 #include <QSet>
@@ -125,6 +127,18 @@ Check saveDay(DMForm& dm, const AttendanceDay& d) {
                                           "无法分别考勤。请先在幼儿档案中改正学号！")
                                .arg(number, row.value(2).toString(), row.value(1).toString(), *it)};
         }
+    // The day as it was, for the log: each child's status by number, or by name without one.
+    QList<std::pair<QString, QString>> before; // (name, status), in the order stored
+    QHash<QString, qsizetype> beforeAt;
+    for (const auto& row : db.select(QStringLiteral("select [学号],[姓名],[状态] from [幼儿考勤] where "
+                                                    "[日期]=:rq and [班级名称]=:bjmc order by [编号]"),
+                                     {{QStringLiteral("rq"), d.date}, {QStringLiteral("bjmc"), className}})
+                               .rows) {
+        const QString number = row.value(0).toString();
+        beforeAt.insert(number.isEmpty() ? QLatin1Char('#') + row.value(1).toString() : number,
+                        before.size());
+        before.append({row.value(1).toString(), row.value(2).toString()});
+    }
     db.exec(QStringLiteral("delete from [幼儿考勤] where [日期]=:rq and [班级名称]=:bjmc"),
             {{QStringLiteral("rq"), d.date}, {QStringLiteral("bjmc"), className}});
     Statement moved = db.prepare(QStringLiteral("delete from [幼儿考勤] where [日期]=:rq and [学号]=:xh"));
@@ -146,7 +160,31 @@ Check saveDay(DMForm& dm, const AttendanceDay& d) {
         insert.bind(QStringLiteral("bz"), e.remark.trimmed());
         insert.execute();
     }
-    // The operations log records the saved day here, in the same transaction, once there is one.
+    QStringList changes;
+    QSet<qsizetype> kept;
+    for (const AttendanceEntry& e : d.entries) {
+        const QString status = statuses().contains(e.status) ? e.status : present();
+        const QString id =
+            e.number.trimmed().isEmpty() ? QLatin1Char('#') + e.name.trimmed() : e.number.trimmed();
+        const auto at = beforeAt.constFind(id);
+        if (at == beforeAt.constEnd()) {
+            if (!before.isEmpty()) changes << e.name.trimmed() + QLatin1Char(' ') + status;
+            continue;
+        }
+        kept.insert(*at);
+        if (before[*at].second != status)
+            changes << e.name.trimmed() + QLatin1Char(' ') + before[*at].second + QStringLiteral("→") +
+                           status;
+    }
+    for (qsizetype i = 0; i < before.size(); ++i)
+        if (!kept.contains(i)) changes << before[i].first + QStringLiteral(" 不再考勤");
+    if (before.isEmpty() || !changes.isEmpty()) {
+        QString content = QStringLiteral("%1 %2").arg(className, dates::toText(d.date));
+        if (!changes.isEmpty()) content += QStringLiteral("：") + changes.join(QStringLiteral("，"));
+        content += QStringLiteral("（%1）").arg(countsText(counts(d.entries)));
+        oplog::append(dm, QStringLiteral("幼儿考勤"),
+                      before.isEmpty() ? QStringLiteral("增加") : QStringLiteral("修改"), content);
+    }
     t.commit();
     return std::nullopt;
 }
