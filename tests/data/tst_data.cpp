@@ -60,8 +60,8 @@ private slots:
         t.makeEarlierVersion();
         QVERIFY(!t.hasTable("幼儿考勤"));
         const int rights = int(catalogue::functions().size());
-        // Without 幼儿考勤 and 月结.
-        QCOMPARE(t.count("操作权限集合表"), rights - 2);
+        // Without 幼儿考勤, 月结 and 操作日志.
+        QCOMPARE(t.count("操作权限集合表"), rights - 3);
         t.dm.closeDatabase();
 
         t.dm.openDatabase(t.source());
