@@ -21,10 +21,10 @@ int updateMonthAges(DMForm& dm, const QDate& today, Progress& progress) {
     progress.share(0, high - low + 1);
     for (qint64 from = low; from <= high; from += kSlice) {
         const qint64 to = qMin(high, from + kSlice - 1);
-        changed += changeRows(dm, RowWrite::Kind::Update, QStringLiteral("学生档案"), sql,
-                              {{QStringLiteral("today"), today},
-                               {QStringLiteral("low"), from},
-                               {QStringLiteral("high"), to}});
+        changed += changeRows(
+            dm, RowWrite::Kind::Update, QStringLiteral("学生档案"), sql,
+            {{QStringLiteral("today"), today}, {QStringLiteral("low"), from}, {QStringLiteral("high"), to}},
+            {QStringLiteral("月龄按 %1 重算").arg(today.toString(QStringLiteral("yyyy-MM-dd")))});
         progress.share(to - low + 1, high - low + 1);
     }
     tx.commit();

@@ -116,6 +116,58 @@ QString describeChange(const QString& table, const RowValues& before, const RowV
            (changes.isEmpty() ? QStringLiteral("未改动") : changes.join(QStringLiteral("，")));
 }
 
+RowTrail::RowTrail(DMForm& dm, RowWrite write) : dm_(dm), write_(std::move(write)) {
+    if (write_.kind != RowWrite::Kind::Insert && write_.key != 0)
+        before_ = readRow(dm_.mainADOC, write_.table, write_.key);
+}
+
+namespace {
+
+QString functionOrTable(const QString& table) {
+    const QString f = functionOf(table);
+    return f.isEmpty() ? table : f;
+}
+
+QString kindWord(RowWrite::Kind kind) {
+    switch (kind) {
+    case RowWrite::Kind::Insert:
+        return QStringLiteral("增加");
+    case RowWrite::Kind::Update:
+        return QStringLiteral("修改");
+    case RowWrite::Kind::Delete:
+        return QStringLiteral("删除");
+    }
+    return {};
+}
+
+} // namespace
+
+void RowTrail::append(qint64 key) {
+    const QString& table = write_.table;
+    QString content;
+    switch (write_.kind) {
+    case RowWrite::Kind::Insert:
+        content = describe(table, readRow(dm_.mainADOC, table, key));
+        break;
+    case RowWrite::Kind::Update:
+        content = describeChange(table, before_, readRow(dm_.mainADOC, table, key));
+        break;
+    case RowWrite::Kind::Delete:
+        content = describe(table, before_);
+        break;
+    }
+    oplog::append(dm_, functionOrTable(table), kindWord(write_.kind), content);
+}
+
+void RowTrail::append(Rows rows) {
+    const RowsNote& note = write_.note;
+    if (rows.count == 0 && !note.evenIfNone) return;
+    const QString counted = QStringLiteral("%1 %2 条记录").arg(kindWord(write_.kind)).arg(rows.count);
+    oplog::append(dm_, note.function.isEmpty() ? functionOrTable(write_.table) : note.function,
+                  note.action.isEmpty() ? kindWord(write_.kind) : note.action,
+                  note.what.isEmpty() ? counted : note.what + QStringLiteral("，") + counted);
+}
+
 int changeSingleRow(DMForm& dm, const QString& table, const QString& sql, const QVariantMap& params) {
     auto read = [&] {
         const QueryResult r = dm.mainADOC.select(QStringLiteral("select * from [%1]").arg(table));

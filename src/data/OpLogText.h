@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "data/Records.h"
+
 class Database;
 class DMForm;
 
@@ -32,6 +34,28 @@ RowValues readRow(Database& db, const QString& table, qint64 key);
 QString describe(const QString& table, const RowValues& row);
 // The row after a change, then what changed ("：保教费 800.00→900.00，备注 （空）→补交"), or "：未改动".
 QString describeChange(const QString& table, const RowValues& before, const RowValues& after);
+
+// What the log keeps of one write of the store path, read around it inside its transaction: the
+// row as it was before a change or a deletion, then, once written, the log's row of it signed by
+// the module's signer ("增加" the new row, "修改" the row and what changed, "删除" the row as it was;
+// a statement over many rows as its note says).
+class RowTrail {
+public:
+    struct Rows {
+        int count;
+    };
+    // Reads the row a change or deletion is about to write. Throws DbError.
+    RowTrail(DMForm& dm, RowWrite write);
+    // After the write of one row (an insert's new key). Throws DbError.
+    void append(qint64 key);
+    // After a statement over many rows. Throws DbError.
+    void append(Rows rows);
+
+private:
+    DMForm& dm_;
+    RowWrite write_;
+    RowValues before_;
+};
 
 // Runs one statement through ADOQ_change that changes the single row of a table without a key
 // ([用户信息]) with, in the same transaction, its row in the log naming what changed; none when

@@ -4,6 +4,7 @@
 #include "data/DMForm.h"
 #include "data/Dataset.h"
 #include "data/DbError.h"
+#include "data/OpLogText.h"
 
 #include <QtGlobal>
 
@@ -30,11 +31,15 @@ QString RecordTable::updateSql() const {
 namespace {
 
 // The one point every write of a register's or a book's rows passes (see RowWrite).
-template <class F> auto written(DMForm& dm, const RowWrite& w, F&& write) {
+// Its row in the operations log goes into the same transaction: the write and its row are kept
+// together or not at all. rowOf tells the row written from the write's result (an insert's key).
+template <class F, class R> auto written(DMForm& dm, const RowWrite& w, F&& write, R&& rowOf) {
     Transaction t(dm.mainADOC);
     // Inside the write's transaction, so that a month closed meanwhile on another computer counts.
     closedmonths::refuseWrite(dm.mainADOC, w);
+    oplog::RowTrail trail(dm, w);
     auto result = write();
+    trail.append(rowOf(result));
     t.commit();
     return result;
 }
@@ -50,26 +55,35 @@ QDate dateWritten(const RecordTable& table, const QVariantMap& values) {
 
 qint64 storeRecord(DMForm& dm, const RecordTable& table, const QVariantMap& values, qint64 key) {
     if (key == 0)
-        return written(dm, {RowWrite::Kind::Insert, table.table(), 0, dateWritten(table, values)}, [&] {
-            dm.change(table.insertSql(), values);
-            return dm.mainADOC.lastInsertId();
-        });
+        return written(
+            dm, {RowWrite::Kind::Insert, table.table(), 0, dateWritten(table, values)},
+            [&] {
+                dm.change(table.insertSql(), values);
+                return dm.mainADOC.lastInsertId();
+            },
+            [](qint64 newKey) { return newKey; });
     QVariantMap p = values;
     p.insert(QStringLiteral("bh"), key);
-    return written(dm, {RowWrite::Kind::Update, table.table(), key, dateWritten(table, values)}, [&] {
-        // Another computer may have deleted the row meanwhile.
-        if (dm.change(table.updateSql(), p) == 0) throw DbError(goneMessage(false));
-        return key;
-    });
+    return written(
+        dm, {RowWrite::Kind::Update, table.table(), key, dateWritten(table, values)},
+        [&] {
+            // Another computer may have deleted the row meanwhile.
+            if (dm.change(table.updateSql(), p) == 0) throw DbError(goneMessage(false));
+            return key;
+        },
+        [key](qint64) { return key; });
 }
 
 void removeRecord(DMForm& dm, const QString& table, qint64 key) {
-    written(dm, {RowWrite::Kind::Delete, table, key}, [&] {
-        const int n = dm.change(QStringLiteral("delete from [%1] where [编号]=:bh").arg(table),
-                                {{QStringLiteral("bh"), key}});
-        if (n == 0) throw DbError(goneMessage(true));
-        return n;
-    });
+    written(
+        dm, {RowWrite::Kind::Delete, table, key},
+        [&] {
+            const int n = dm.change(QStringLiteral("delete from [%1] where [编号]=:bh").arg(table),
+                                    {{QStringLiteral("bh"), key}});
+            if (n == 0) throw DbError(goneMessage(true));
+            return n;
+        },
+        [key](int) { return key; });
 }
 
 void removeCurrent(DMForm& dm, Dataset& list) {
@@ -81,8 +95,10 @@ void removeCurrent(DMForm& dm, Dataset& list) {
 }
 
 int changeRows(DMForm& dm, RowWrite::Kind kind, const QString& table, const QString& sql,
-               const QVariantMap& params) {
-    return written(dm, {kind, table, 0}, [&] { return dm.change(sql, params); });
+               const QVariantMap& params, const RowsNote& note) {
+    return written(
+        dm, {kind, table, 0, {}, note}, [&] { return dm.change(sql, params); },
+        [](int rows) { return oplog::RowTrail::Rows{rows}; });
 }
 
 std::optional<QVariantMap> firstRow(Dataset& query, const QVariantMap& params) {

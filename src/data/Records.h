@@ -47,6 +47,17 @@ private:
 // each write in one transaction (or the caller's). What every such write must pass before it is
 // made (a month closed to bookings) and what it leaves beside it in the same transaction (the
 // operations log) belong at that point and nowhere else.
+// What the operations log says of a statement over many rows: what it did in the operator's
+// words ("班级名称 小班→大班"), followed by the rows it wrote. The function and the action are the
+// table's and the kind's ("修改", "删除") unless named. A statement that wrote no row leaves no
+// row in the log unless evenIfNone (the operator's cleanup of an empty table is still told).
+struct RowsNote {
+    QString what;
+    QString function = {};
+    QString action = {};
+    bool evenIfNone = false;
+};
+
 struct RowWrite {
     enum class Kind { Insert, Update, Delete };
     Kind kind;
@@ -55,6 +66,8 @@ struct RowWrite {
     qint64 key = 0;
     // The date the row is written with (a book's [日期]); none for a deletion or many rows.
     QDate date = {};
+    // A statement over many rows: what the log says of it.
+    RowsNote note = {};
 };
 
 // Writes one record through ADOQ_change: a new row when key is 0, else the row whose [编号] is
@@ -69,7 +82,7 @@ void removeCurrent(DMForm& dm, Dataset& list);
 // class renamed for its children, the children of a class deleted. Returns the rows it wrote.
 // Throws DbError.
 int changeRows(DMForm& dm, RowWrite::Kind kind, const QString& table, const QString& sql,
-               const QVariantMap& params = {});
+               const QVariantMap& params, const RowsNote& note);
 
 // Runs a lookup query (a standard by name, a staff number, an item's type) with its parameters and
 // gives its first row by column, or nothing when it returns no row; the query is closed again.

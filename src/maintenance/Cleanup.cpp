@@ -2,7 +2,6 @@
 
 #include "data/ClosedMonths.h"
 #include "data/DMForm.h"
-#include "data/OpLog.h"
 #include "data/Records.h"
 
 namespace cleanup {
@@ -21,15 +20,14 @@ QString closedMonthsNote(DMForm& dm) {
 }
 
 void run(DMForm& dm, Progress& progress) {
+    // Each table in a transaction of its own, with its row in the log: a cleanup stopped halfway
+    // tells what it emptied. The log itself is never emptied.
     const QStringList all = tables();
     int emptied = 0;
     progress.share(emptied, all.size());
     for (const QString& t : all) {
-        Transaction tr(dm.mainADOC);
-        const int rows = changeRows(dm, RowWrite::Kind::Delete, t, QStringLiteral("delete from [%1]").arg(t));
-        oplog::append(dm, QStringLiteral("数据清理"), QStringLiteral("清理"),
-                      QStringLiteral("清空%1，删除 %2 条记录").arg(t).arg(rows));
-        tr.commit();
+        changeRows(dm, RowWrite::Kind::Delete, t, QStringLiteral("delete from [%1]").arg(t), {},
+                   {QStringLiteral("清空") + t, QStringLiteral("数据清理"), QStringLiteral("清理"), true});
         progress.share(++emptied, all.size());
     }
 }

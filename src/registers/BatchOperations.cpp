@@ -24,25 +24,27 @@ const QString kChildren = QStringLiteral("学生档案");
 int changeClass(DMForm& dm, const QString& before, const QString& after) {
     return changeRows(dm, RowWrite::Kind::Update, kChildren,
                       QStringLiteral("update [学生档案] set [班级名称]=:after where [班级名称]=:before"),
-                      {{QStringLiteral("after"), after}, {QStringLiteral("before"), before}});
+                      {{QStringLiteral("after"), after}, {QStringLiteral("before"), before}},
+                      {QStringLiteral("批量更改：班级名称 %1→%2").arg(before, after)});
 }
 
 int deleteChildren(DMForm& dm, const DeleteChoice& c) {
     Transaction t(dm.mainADOC);
     int n = 0;
-    auto remove = [&](const QString& sql, const QVariantMap& params) {
-        n += changeRows(dm, RowWrite::Kind::Delete, kChildren, sql, params);
+    auto remove = [&](const QString& sql, const QVariantMap& params, const QString& which) {
+        n += changeRows(dm, RowWrite::Kind::Delete, kChildren, sql, params,
+                        {QStringLiteral("批量删除：") + which});
     };
     if (c.byClass)
         remove(QStringLiteral("delete from [学生档案] where [班级名称]=:bjmc"),
-               {{QStringLiteral("bjmc"), c.className}});
+               {{QStringLiteral("bjmc"), c.className}}, QStringLiteral("班级名称为 ") + c.className);
     if (c.byNationality)
         remove(QStringLiteral("delete from [学生档案] where [民族]=:mz"),
-               {{QStringLiteral("mz"), c.nationality}});
+               {{QStringLiteral("mz"), c.nationality}}, QStringLiteral("民族为 ") + c.nationality);
     if (c.byStandard)
         remove(QStringLiteral("delete from [学生档案] where [收费标准]=:sfbz"),
-               {{QStringLiteral("sfbz"), c.standard}});
-    if (c.all) remove(QStringLiteral("delete from [学生档案]"), {});
+               {{QStringLiteral("sfbz"), c.standard}}, QStringLiteral("收费标准为 ") + c.standard);
+    if (c.all) remove(QStringLiteral("delete from [学生档案]"), {}, QStringLiteral("所有记录"));
     t.commit();
     return n;
 }

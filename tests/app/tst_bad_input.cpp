@@ -115,6 +115,7 @@ private slots:
             for (const auto& table :
                  a.t.dm.mainADOC.select("select name from sqlite_master where type='table'").rows) {
                 const QString t = table.value(0).toString();
+                if (t == QStringLiteral("操作日志")) continue; // its lines are built from the rows
                 for (const auto& col :
                      a.t.dm.mainADOC.select(QStringLiteral("pragma table_info([%1])").arg(t)).rows) {
                     if (col.value(2).toString() != QLatin1String("TEXT")) continue;
