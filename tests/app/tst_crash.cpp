@@ -5,6 +5,7 @@
 #include "app/MonthAges.h"
 #include "core/Settings.h"
 #include "data/BookItems.h"
+#include "data/OpLog.h"
 #include "registers/BatchOperations.h"
 
 #include <QRandomGenerator>
@@ -65,8 +66,8 @@ namespace {
 class CrashTest : public QObject {
     Q_OBJECT
 private slots:
-    // The program killed at any moment of its writing: the file stays sound and every booking it
-    // reported as saved is there.
+    // The program killed at any moment of its writing: the file stays sound, every booking it
+    // reported as saved is there with its row in the operations log, and the log's chain is whole.
     void killedAtRandomPointsLosesNothingSaved() {
         TestApp t;
         for (int i = 0; i < 300; ++i)
@@ -127,6 +128,23 @@ private slots:
                     .value(0)
                     .toLongLong(),
                 0LL);
+            const oplog::Verdict verdict = oplog::verify(dm.mainADOC);
+            QVERIFY2(verdict.whole(),
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(verdict.text())));
+            // Each child's name is its booking's own, and the log's row begins with it.
+            QSet<QString> logged;
+            for (const auto& row : dm.mainADOC
+                                       .select("select [内容] from [操作日志] where [功能]='幼儿收退费' and "
+                                               "[动作]='增加'")
+                                       .rows)
+                logged.insert(row.value(0).toString().section(QLatin1Char(' '), 0, 0));
+            for (const auto& row : dm.mainADOC.select("select [编号],[学生姓名] from [幼儿收退费]").rows)
+                if (reported.contains(row.value(0).toLongLong()))
+                    QVERIFY2(logged.contains(row.value(1).toString()),
+                             qPrintable(QStringLiteral("round %1: booking %2 of %3 not in the log")
+                                            .arg(round)
+                                            .arg(row.value(0).toLongLong())
+                                            .arg(row.value(1).toString())));
         }
         QVERIFY2(reported.size() >= kills, qPrintable(QString::number(reported.size())));
         qInfo("%d kills, %lld bookings reported saved, every one of them found", kills,
