@@ -2,7 +2,6 @@
 
 #include "app/PasswordWait.h"
 #include "app/WindowLook.h"
-#include "core/PasswordHash.h"
 #include "data/SignIn.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
@@ -85,7 +84,10 @@ void TchangemmForm::BitBtn1Click() {
     // Always the password of the operator signed in at this moment.
     const QString name = ctx_.session.operatorName();
     signin::Result r;
-    if (!guarded(ctx_.messages, [&] { r = signin::check(ctx_.dm, name, Edit1->text(), ctx_.clock.now()); }))
+    if (!guarded(ctx_.messages, [&] {
+            r = signin::check(ctx_.dm, name, Edit1->text(), ctx_.clock.now(),
+                              signin::Purpose::PasswordChange);
+        }))
         return;
     if (r.outcome != signin::Outcome::Passed) {
         // The old password is a password tried like any other: counted, and waited for.
@@ -96,11 +98,7 @@ void TchangemmForm::BitBtn1Click() {
         Edit1->setFocus();
         return;
     }
-    const bool saved = guarded(ctx_.messages, [&] {
-        ctx_.dm.change(
-            QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
-            {{QStringLiteral("czmm"), password::hash(newPassword)}, {QStringLiteral("czry"), name}});
-    });
+    const bool saved = guarded(ctx_.messages, [&] { signin::setPassword(ctx_.dm, name, newPassword); });
     if (!saved) return;
     // No password stays in the hidden window.
     Edit1->clear();

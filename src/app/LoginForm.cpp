@@ -4,6 +4,7 @@
 #include "app/MonthAges.h"
 #include "app/SignInBoxes.h"
 #include "app/WindowLook.h"
+#include "data/SignIn.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
 
@@ -24,7 +25,8 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(artwork::banner(QSize(420, 100)));
-    boxes_ = new SignInBoxes(ctx_, this, QStringLiteral("您输入的密码不对，不能登陆！"));
+    boxes_ =
+        new SignInBoxes(ctx_, this, QStringLiteral("您输入的密码不对，不能登陆！"), signin::Purpose::SignIn);
     ComboBox1 = boxes_->operators;
     Edit1 = boxes_->password;
     Label3 = boxes_->waitLine;
@@ -121,6 +123,13 @@ void TLoginForm::enter(const QString& operatorName) {
     if (mayEnter && !mayEnter()) {
         Edit1->clear();
         close();
+        return;
+    }
+    // Let in only with its row in the log, written once the file has passed its check.
+    if (!guarded(ctx_.messages, [&] {
+            signin::signedIn(ctx_.dm, operatorName, ctx_.clock.now(), signin::Purpose::SignIn);
+        })) {
+        Edit1->clear();
         return;
     }
     hide();

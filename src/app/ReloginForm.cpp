@@ -2,6 +2,7 @@
 
 #include "app/SignInBoxes.h"
 #include "app/WindowLook.h"
+#include "data/SignIn.h"
 #include "ui/EntryKit.h"
 #include "ui/Guard.h"
 
@@ -17,7 +18,8 @@ TreloginForm::TreloginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), 
     setObjectName(QStringLiteral("TreloginForm"));
     setWindowTitle(QStringLiteral("重新登录"));
 
-    boxes_ = new SignInBoxes(ctx_, this, QStringLiteral("您输入的密码不对，不能登录！"));
+    boxes_ =
+        new SignInBoxes(ctx_, this, QStringLiteral("您输入的密码不对，不能登录！"), signin::Purpose::Relogin);
     ComboBox1 = boxes_->operators;
     Edit1 = boxes_->password;
     Label3 = boxes_->waitLine;
@@ -74,6 +76,9 @@ PasswordWait* TreloginForm::wait() const {
 void TreloginForm::BitBtn1Click() {
     const std::optional<QString> name = boxes_->check();
     if (!name) return;
+    if (!guarded(ctx_.messages,
+                 [&] { signin::signedIn(ctx_.dm, *name, ctx_.clock.now(), signin::Purpose::Relogin); }))
+        return;
     ctx_.session.setOperator(*name);
     Edit1->clear();
     accept();

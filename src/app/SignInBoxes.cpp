@@ -11,11 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
-SignInBoxes::SignInBoxes(AppContext& ctx, QWidget* window, QString wrongPassword)
+SignInBoxes::SignInBoxes(AppContext& ctx, QWidget* window, QString wrongPassword, signin::Purpose purpose)
     : QObject(window), operators(entry::named(new QComboBox(window), "ComboBox1")),
       password(entry::named(new QLineEdit(window), "Edit1")),
       waitLine(entry::named(new QLabel(window), "Label3")), ctx_(ctx),
-      wrongPassword_(std::move(wrongPassword)) {
+      wrongPassword_(std::move(wrongPassword)), purpose_(purpose) {
     entry::passwordBox(password);
 }
 
@@ -61,7 +61,7 @@ std::optional<QString> SignInBoxes::check() {
     const QString name = chosenName();
     signin::Result r;
     if (!guarded(ctx_.messages,
-                 [&] { r = signin::check(ctx_.dm, name, password->text(), ctx_.clock.now()); }))
+                 [&] { r = signin::check(ctx_.dm, name, password->text(), ctx_.clock.now(), purpose_); }))
         return std::nullopt;
     switch (r.outcome) {
     case signin::Outcome::NoSuchOperator:

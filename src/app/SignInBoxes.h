@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/SignIn.h"
+
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -18,8 +20,9 @@ class QWidget;
 class SignInBoxes : public QObject {
     Q_OBJECT
 public:
-    // The boxes, made in window (ComboBox1, Edit1, Label3); wrongPassword is the window's refusal.
-    SignInBoxes(AppContext& ctx, QWidget* window, QString wrongPassword);
+    // The boxes, made in window (ComboBox1, Edit1, Label3); wrongPassword is the window's refusal,
+    // purpose what the log calls its tries.
+    SignInBoxes(AppContext& ctx, QWidget* window, QString wrongPassword, signin::Purpose purpose);
 
     // The sign-in button that a wait disables; call once the window has made it.
     void holdBack(QPushButton* button);
@@ -46,4 +49,5 @@ private:
     void showWait();
     AppContext& ctx_;
     QString wrongPassword_;
+    signin::Purpose purpose_;
 };

@@ -2,6 +2,7 @@
 
 #include "core/PasswordHash.h"
 #include "data/DMForm.h"
+#include "data/OpLog.h"
 #include "data/Records.h"
 
 #include <algorithm>
@@ -19,6 +20,24 @@ std::optional<QString> storedHash(DMForm& dm, const QString& operatorName) {
     if (!row) return std::nullopt;
     const QVariant stored = row->value(QStringLiteral("操作密码"));
     return stored.isNull() ? QString() : stored.toString();
+}
+
+QString functionOf(Purpose purpose) {
+    switch (purpose) {
+    case Purpose::SignIn:
+        return QStringLiteral("系统登录");
+    case Purpose::Relogin:
+        return QStringLiteral("重新登陆");
+    case Purpose::PasswordChange:
+        return QStringLiteral("更改密码");
+    }
+    return {};
+}
+
+// A failed try's row: who was tried (the name as chosen, whether or not it exists) and why.
+void logFailure(DMForm& dm, const QString& operatorName, const QDateTime& now, Purpose purpose,
+                const QString& why) {
+    oplog::append(dm.mainADOC, operatorName, now, {functionOf(purpose), QStringLiteral("登录失败"), why});
 }
 
 struct Failures {
@@ -47,7 +66,7 @@ int left(const Failures& f, const QDateTime& now) {
 
 // One more wrong password. The change and the insert of a first one run in one transaction, which
 // holds the file against other writers: two computers failing at the same moment both count.
-int countFailure(DMForm& dm, const QString& operatorName, const QDateTime& now) {
+int countFailure(DMForm& dm, const QString& operatorName, const QDateTime& now, Purpose purpose) {
     const QVariantMap p = {{QStringLiteral("czry"), operatorName},
                            {QStringLiteral("sj"), now.toSecsSinceEpoch()}};
     Transaction t(dm.mainADOC);
@@ -61,6 +80,7 @@ int countFailure(DMForm& dm, const QString& operatorName, const QDateTime& now) 
                 "insert into [登录失败记录] ([操作人员],[失败次数],[失败时间]) values (:czry, 1, :sj)"),
             p);
     const int count = failuresOf(dm, operatorName).count;
+    logFailure(dm, operatorName, now, purpose, QStringLiteral("密码不正确（连续第 %1 次）").arg(count));
     t.commit();
     return count;
 }
@@ -73,18 +93,44 @@ int waitAfter(int failures) {
     return doublings >= 5 ? kLongestWait : qMin(kLongestWait, 1 << doublings);
 }
 
-Result check(DMForm& dm, const QString& operatorName, const QString& typed, const QDateTime& now) {
+Result check(DMForm& dm, const QString& operatorName, const QString& typed, const QDateTime& now,
+             Purpose purpose) {
     const std::optional<QString> stored = storedHash(dm, operatorName);
-    if (!stored) return {Outcome::NoSuchOperator, 0};
+    if (!stored) {
+        logFailure(dm, operatorName, now, purpose, QStringLiteral("无此操作人员"));
+        return {Outcome::NoSuchOperator, 0};
+    }
     const Failures before = failuresOf(dm, operatorName);
-    if (const int wait = left(before, now); wait > 0) return {Outcome::Waiting, wait};
+    if (const int wait = left(before, now); wait > 0) {
+        logFailure(dm, operatorName, now, purpose, QStringLiteral("尚需等待 %1 秒，密码未核对").arg(wait));
+        return {Outcome::Waiting, wait};
+    }
     if (password::verify(typed, *stored)) {
         if (before.count > 0)
             dm.mainADOC.exec(QStringLiteral("delete from [登录失败记录] where [操作人员]=:czry"),
                              {{QStringLiteral("czry"), operatorName}});
         return {Outcome::Passed, 0};
     }
-    return {Outcome::WrongPassword, waitAfter(countFailure(dm, operatorName, now))};
+    return {Outcome::WrongPassword, waitAfter(countFailure(dm, operatorName, now, purpose))};
+}
+
+void signedIn(DMForm& dm, const QString& operatorName, const QDateTime& now, Purpose purpose) {
+    const QString& previous = dm.logSigner.operatorName;
+    const QString content = purpose == Purpose::Relogin && !previous.isEmpty()
+                                ? QStringLiteral("接替操作人员“%1”").arg(previous)
+                                : QString();
+    oplog::append(dm.mainADOC, operatorName, now, {functionOf(purpose), QStringLiteral("登录"), content});
+}
+
+void setPassword(DMForm& dm, const QString& operatorName, const QString& newPassword) {
+    Transaction t(dm.mainADOC);
+    dm.change(
+        QStringLiteral("update [操作人员] set [操作密码]=:czmm where [操作人员]=:czry"),
+        {{QStringLiteral("czmm"), password::hash(newPassword)}, {QStringLiteral("czry"), operatorName}});
+    oplog::append(dm.mainADOC, operatorName, dm.logSigner.now(),
+                  {functionOf(Purpose::PasswordChange), QStringLiteral("修改"),
+                   QStringLiteral("操作人员“%1”的密码").arg(operatorName)});
+    t.commit();
 }
 
 int waitLeft(DMForm& dm, const QString& operatorName, const QDateTime& now) {

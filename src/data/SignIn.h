@@ -26,9 +26,24 @@ struct Result {
     int waitSeconds = 0;
 };
 
+// What a password is checked for; each try stands in the operations log under its function
+// ("系统登录", "重新登陆", "更改密码"): every try that fails as "登录失败" with why, never with what
+// was typed; a sign-in or re-login that passes as "登录" once it is let in (signedIn), the password
+// change as its change (setPassword).
+enum class Purpose { SignIn, Relogin, PasswordChange };
+
 // Verifies typed, exactly as typed (an empty text like any other), against the stored hash of the
 // operator, unless the operator must still wait; now is the time of this computer. Throws DbError.
-Result check(DMForm& dm, const QString& operatorName, const QString& typed, const QDateTime& now);
+Result check(DMForm& dm, const QString& operatorName, const QString& typed, const QDateTime& now,
+             Purpose purpose);
+
+// The row of an operator let in by a sign-in or a re-login (which names whom it takes over from:
+// the log's signer until then). Throws DbError: the operator is then not let in.
+void signedIn(DMForm& dm, const QString& operatorName, const QDateTime& now, Purpose purpose);
+
+// Writes the operator's new password (hashed) with its row in the operations log, in one
+// transaction. Throws DbError.
+void setPassword(DMForm& dm, const QString& operatorName, const QString& newPassword);
 
 // What is left of the operator's wait at now, in seconds; 0 when the operator may try. Throws
 // DbError.

@@ -17,7 +17,7 @@ void addOperator(TestApp& t, const QString& name, const QString& pwd) {
 }
 
 signin::Result attempt(TestApp& t, const QString& name, const QString& pwd) {
-    return signin::check(t.dm, name, pwd, t.clock.now());
+    return signin::check(t.dm, name, pwd, t.clock.now(), signin::Purpose::SignIn);
 }
 
 // The program started again on the same file.
