@@ -60,16 +60,14 @@ QString checkOf(const QString& previousCheck, const Row& row) {
 
 qint64 append(Database& db, const QString& operatorName, const QDateTime& time, const Entry& entry) {
     Transaction t(db);
-    // The lock first and every read after it: a second writer waits here until this one has
-    // committed, and then chains onto its row.
-    const bool hasLastRow = db.exec(QStringLiteral("update [操作日志末条] set [编号]=[编号]")) > 0;
-    qint64 last = 0;
-    QString previous;
-    if (hasLastRow) {
-        const QueryResult head = db.select(QStringLiteral("select [编号],[校验] from [操作日志末条]"));
-        last = head.rows.value(0).value(0).toLongLong();
-        previous = head.rows.value(0).value(1).toString();
-    }
+    // The lock first and every read after it: on a server a second writer waits at this update
+    // until the first has committed, and then chains onto its row. On the file the transaction
+    // holds the file's write lock from its beginning already.
+    if (db.onServer()) db.exec(QStringLiteral("update [操作日志末条] set [编号]=[编号]"));
+    const QueryResult head = db.select(QStringLiteral("select [编号],[校验] from [操作日志末条]"));
+    const bool hasLastRow = !head.rows.isEmpty();
+    const qint64 last = head.rows.value(0).value(0).toLongLong();
+    const QString previous = head.rows.value(0).value(1).toString();
     // Past any row put in behind the program's back, so that its number never blocks a booking;
     // the chain still follows the last row the program wrote, so the check names that row.
     const qint64 highest =
@@ -89,11 +87,11 @@ qint64 append(Database& db, const QString& operatorName, const QDateTime& time, 
     db.exec(QStringLiteral("insert into [操作日志] ([编号],[时间],[操作人员],[功能],[动作],[内容],[校验]) "
                            "values (:bh,:sj,:czry,:gn,:dz,:nr,:jy)"),
             p);
-    const QVariantMap head = {{QStringLiteral("bh"), r.number}, {QStringLiteral("jy"), r.check}};
+    const QVariantMap newHead = {{QStringLiteral("bh"), r.number}, {QStringLiteral("jy"), r.check}};
     if (hasLastRow)
-        db.exec(QStringLiteral("update [操作日志末条] set [编号]=:bh,[校验]=:jy"), head);
+        db.exec(QStringLiteral("update [操作日志末条] set [编号]=:bh,[校验]=:jy"), newHead);
     else
-        db.exec(QStringLiteral("insert into [操作日志末条] ([编号],[校验]) values (:bh,:jy)"), head);
+        db.exec(QStringLiteral("insert into [操作日志末条] ([编号],[校验]) values (:bh,:jy)"), newHead);
     t.commit();
     return r.number;
 }

@@ -20,10 +20,11 @@ class DMForm;
 // UTF-8 bytes preceded by their number as four bytes, most significant first; no two rows
 // serialise alike.
 //
-// The one row of [操作日志末条] holds the number and check of the last row. Appending updates it
-// first: on a database server that row lock makes a second computer wait until the first has
-// committed, so both never chain onto the same row; on the file the write transaction holds the
-// file's lock already. It also lets the check find rows cut off the end.
+// The one row of [操作日志末条] holds the number and check of the last row. On a database server
+// appending updates it first: that row lock makes a second computer wait until the first has
+// committed, so both never chain onto the same row. On the file the write transaction holds the
+// file's lock from its beginning, so the read of the last row is already its writer's alone. The
+// row also lets the check find rows cut off the end.
 //
 // [时间] is a text yyyy-mm-dd hh:mm:ss of the run's clock: the stored form has no date-time type.
 namespace oplog {
