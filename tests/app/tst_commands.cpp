@@ -1,3 +1,4 @@
+#include "RunProgram.h"
 #include "TestMain.h"
 
 #include "core/PasswordHash.h"
@@ -21,24 +22,6 @@ namespace {
 
 QString built(const QString& name) {
     return QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-}
-
-struct Run {
-    int rc = -1;
-    QString out, err;
-};
-
-Run run(const QString& program, const QStringList& args, const QByteArray& input = {},
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(program, args);
-    if (!p.waitForStarted(10000)) return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
 
 QString storedPassword(const QString& dataFile, const QString& name) {

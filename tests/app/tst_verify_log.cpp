@@ -1,4 +1,5 @@
 #include "LogRows.h"
+#include "RunProgram.h"
 #include "TestMain.h"
 
 #include "core/Settings.h"
@@ -12,25 +13,9 @@
 
 namespace {
 
-struct Ran {
-    int rc = -1;
-    QString out, err;
-};
-
-Ran runCommand(const QString& program, const QStringList& args, const QByteArray& input = {}) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForStarted(10000)) return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-Ran verifyLog(const QTemporaryDir& dir) {
-    return runCommand(QCoreApplication::applicationDirPath() + QStringLiteral("/tazuvell-newdb"),
-                      {QStringLiteral("--appdir"), dir.path(), QStringLiteral("--verify-log")});
+Run verifyLog(const QTemporaryDir& dir) {
+    return run(QCoreApplication::applicationDirPath() + QStringLiteral("/tazuvell-newdb"),
+               {QStringLiteral("--appdir"), dir.path(), QStringLiteral("--verify-log")});
 }
 
 } // namespace
@@ -83,7 +68,7 @@ private slots:
             QCOMPARE(shell.exitCode(), 0);
             QCOMPARE(QString::fromUtf8(shell.readAllStandardError()), QString());
         }
-        const Ran r = verifyLog(dir);
+        const Run r = verifyLog(dir);
         if (named.isEmpty()) {
             QCOMPARE(r.rc, 0);
             QVERIFY2(r.out.startsWith("操作日志完整：共 3 条记录，末条是第 3 条，校验 "), qPrintable(r.out));
@@ -96,7 +81,7 @@ private slots:
     // A file that cannot be read is told on the error output, and is no whole log.
     void unreadableFileFails() {
         QTemporaryDir dir;
-        const Ran r = verifyLog(dir);
+        const Run r = verifyLog(dir);
         QCOMPARE(r.rc, 1);
         QVERIFY2(!r.err.isEmpty(), qPrintable(r.out));
     }
@@ -106,9 +91,8 @@ private slots:
         QTemporaryDir dir;
         const QString data = dir.path() + "/data/tazuve.ktd";
         schema::createNewDatabase(data, Settings::defaultDatabasePassword());
-        const Ran r =
-            runCommand(QCoreApplication::applicationDirPath() + "/tazuvell-newdb",
-                       {"--appdir", dir.path(), "--reset-password", "超级用户"}, "piped-1\npiped-1\n");
+        const Run r = run(QCoreApplication::applicationDirPath() + "/tazuvell-newdb",
+                          {"--appdir", dir.path(), "--reset-password", "超级用户"}, "piped-1\npiped-1\n");
         QCOMPARE(r.rc, 0);
         Database db;
         db.setFile(data);
