@@ -57,9 +57,16 @@ private slots:
         else
             QVERIFY2(rows[2][3].startsWith("数据文件压缩前 ") && rows[2][3].contains(" KB，压缩后 "),
                      qPrintable(rows[2][3]));
-        QCOMPARE(rows[3], (QStringList{"王老师", "数据清理", "清理", "清空学生档案，删除 3 条记录"}));
-        QCOMPARE(rows[6], (QStringList{"王老师", "数据清理", "清理", "清空幼儿收退费，删除 1 条记录"}));
-        QCOMPARE(rows[12], (QStringList{"王老师", "数据清理", "清理", "清空日常工作，删除 0 条记录"}));
+        // One row per table, in the cleanup's order.
+        const auto cleaned = [&](const char* table) {
+            return rows.value(3 + cleanup::tables().indexOf(table));
+        };
+        QCOMPARE(cleaned("学生档案"),
+                 (QStringList{"王老师", "数据清理", "清理", "清空学生档案，删除 3 条记录"}));
+        QCOMPARE(cleaned("幼儿收退费"),
+                 (QStringList{"王老师", "数据清理", "清理", "清空幼儿收退费，删除 1 条记录"}));
+        QCOMPARE(cleaned("日常工作"),
+                 (QStringList{"王老师", "数据清理", "清理", "清空日常工作，删除 0 条记录"}));
         QCOMPARE(rows.last(),
                  (QStringList{"王老师", "数据清理", "清理", "清空伙食费退费记录，删除 0 条记录"}));
     }
@@ -124,7 +131,8 @@ private slots:
         m.t.refuse("delete", "介绍人", "不许删除");
         QVERIFY_THROWS_EXCEPTION(DbError, cleanup::run(m.t.dm));
         QCOMPARE(wholeLogRows(m.t.dm.mainADOC),
-                 (QList<QStringList>{{"超级用户", "数据清理", "清理", "清空学生档案，删除 1 条记录"},
+                 (QList<QStringList>{{"超级用户", "数据清理", "清理", "清空月结，删除 1 条记录"},
+                                     {"超级用户", "数据清理", "清理", "清空学生档案，删除 1 条记录"},
                                      {"超级用户", "数据清理", "清理", "清空教师档案，删除 1 条记录"}}));
     }
 };
