@@ -1,6 +1,7 @@
 #include "data/ClosedMonths.h"
 
 #include "data/Database.h"
+#include "data/OpLog.h"
 
 namespace closedmonths {
 
@@ -96,7 +97,7 @@ void close(Database& db, const QDate& month, const QDate& today, const QString& 
             {{QStringLiteral("yf"), monthText(month)},
              {QStringLiteral("czry"), operatorName},
              {QStringLiteral("sj"), timeText(time)}});
-    // The operations log records the close here, in the same transaction.
+    oplog::append(db, operatorName, time, {QStringLiteral("月结"), QStringLiteral("月结"), monthText(month)});
     t.commit();
 }
 

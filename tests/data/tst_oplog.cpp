@@ -1,9 +1,11 @@
+#include "LogRows.h"
 #include "TestApp.h"
 #include "TestMain.h"
 
 #include "core/Money.h"
 #include "core/Settings.h"
 #include "data/Catalogue.h"
+#include "data/ClosedMonths.h"
 #include "data/OpLog.h"
 #include "data/OpLogText.h"
 #include "data/Schema.h"
@@ -234,6 +236,13 @@ private slots:
         QCOMPARE(t.scalar("select count(*) from [工作人员操作权限] where [系统功能名称]='操作日志'").toInt(),
                  1);
         QCOMPARE(t.scalar("select count(*) from [操作日志末条]").toInt(), 1);
+    }
+
+    // A month closed stands in the log with its month, in the transaction of the close.
+    void monthCloseIsLogged() {
+        TestApp t;
+        closedmonths::close(t.dm.mainADOC, QDate(2024, 4, 1), t.clock.today(), "超级用户", t.clock.now());
+        QCOMPARE(wholeLogRows(t.dm.mainADOC), (QList<QStringList>{{"超级用户", "月结", "月结", "2024-04"}}));
     }
 };
 
