@@ -187,7 +187,8 @@ Result book(DMForm& dm, const QDate& month, const QList<MealRefundLine>& chosen,
         ++result.booked;
         result.total += l.amount;
     }
-    // The operations log records the run here, in the same transaction, once there is one.
+    // Each refund's fee booking left its row in the operations log through the store path, in
+    // this transaction.
     t.commit();
     return result;
 }

@@ -84,7 +84,8 @@ void TyjForm::SpeedButton2Click() {
             QStringLiteral("取消月结"),
             QStringLiteral("确定取消 %1 的月结吗？\n取消后，%1 的记录又可以增加、修改或删除。").arg(m)))
         return;
-    const bool done = guarded(ctx_.messages, [&] { closedmonths::reopenLast(db); });
+    const bool done = guarded(
+        ctx_.messages, [&] { closedmonths::reopenLast(db, ctx_.session.operatorName(), ctx_.clock.now()); });
     read();
     if (done) ctx_.messages.success(QStringLiteral("已取消 %1 的月结！").arg(m));
 }

@@ -101,12 +101,13 @@ void close(Database& db, const QDate& month, const QDate& today, const QString& 
     t.commit();
 }
 
-QDate reopenLast(Database& db) {
+QDate reopenLast(Database& db, const QString& operatorName, const QDateTime& time) {
     Transaction t(db);
     const QDate last = lastClosed(db);
     if (!last.isValid()) throw DbError(QStringLiteral("没有已月结的月份。"));
     db.exec(QStringLiteral("delete from [月结] where [月份]=:yf"), {{QStringLiteral("yf"), monthText(last)}});
-    // The operations log records the reopening here, in the same transaction.
+    oplog::append(db, operatorName, time,
+                  {QStringLiteral("月结"), QStringLiteral("取消月结"), monthText(last)});
     t.commit();
     return last;
 }

@@ -61,7 +61,8 @@ QString closeRefusal(Database& db, const QDate& month, const QDate& today);
 // Throws DbError with the refusal.
 void close(Database& db, const QDate& month, const QDate& today, const QString& operatorName,
            const QDateTime& time);
-// Opens the last closed month again and gives it. Throws DbError when none is closed.
-QDate reopenLast(Database& db);
+// Opens the last closed month again and gives it, the operations log told in the same transaction.
+// Throws DbError when none is closed.
+QDate reopenLast(Database& db, const QString& operatorName, const QDateTime& time);
 
 } // namespace closedmonths

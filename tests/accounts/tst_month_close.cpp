@@ -111,7 +111,7 @@ private slots:
                  }),
                  QString());
 
-        QCOMPARE(closedmonths::reopenLast(t.dm.mainADOC), QDate(2024, 4, 1));
+        QCOMPARE(closedmonths::reopenLast(t.dm.mainADOC, "超级用户", t.clock.now()), QDate(2024, 4, 1));
         for (const auto& [table, money] : kBooks) {
             const QString name = QString::fromUtf8(table);
             QCOMPARE(refusalOf([&] { storeRecord(t.dm, bookTable(table, money), on("2024-04-11"), 1); }),

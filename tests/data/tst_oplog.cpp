@@ -238,11 +238,17 @@ private slots:
         QCOMPARE(t.scalar("select count(*) from [操作日志末条]").toInt(), 1);
     }
 
-    // A month closed stands in the log with its month, in the transaction of the close.
+    // A month closed, and opened again, stands in the log with its month, in the transaction of
+    // the close or the reopening.
     void monthCloseIsLogged() {
         TestApp t;
         closedmonths::close(t.dm.mainADOC, QDate(2024, 4, 1), t.clock.today(), "超级用户", t.clock.now());
         QCOMPARE(wholeLogRows(t.dm.mainADOC), (QList<QStringList>{{"超级用户", "月结", "月结", "2024-04"}}));
+        closedmonths::reopenLast(t.dm.mainADOC, "王老师", t.clock.now());
+        QCOMPARE(wholeLogRows(t.dm.mainADOC),
+                 (QList<QStringList>{{"超级用户", "月结", "月结", "2024-04"},
+                                     {"王老师", "月结", "取消月结", "2024-04"}}));
+        QCOMPARE(oplog::verify(t.dm.mainADOC).fault, oplog::Verdict::Fault::None);
     }
 };
 
