@@ -52,7 +52,7 @@ void remove(DMForm& dm, Dataset& list, const QString& operatorName, const QDateT
     if (!list.isOpen() || list.recordCount() == 0) return;
     Transaction t(dm.mainADOC);
     receiptno::voidFor(dm.mainADOC, list.field(QStringLiteral("编号")).toLongLong(), operatorName, time);
-    // The operations log records the void here, in the same transaction.
+    // The deletion leaves its row in the operations log through the store path, in this transaction.
     removeCurrent(dm, list);
     t.commit();
 }
