@@ -69,7 +69,9 @@ bool TczrzForm::prepare() {
 Filter TczrzForm::narrowing() {
     Filter f;
     FilterBar* bar = filterBar();
-    for (const Condition& c : bar->filter().conditions())
+    // The bar's filter is a value: kept while its conditions are read.
+    const Filter all = bar->filter();
+    for (const Condition& c : all.conditions())
         if (c.column != bar->periodColumn()) f.add(c.column, c.op, c.value);
     return f;
 }
