@@ -47,8 +47,8 @@ QString biggestClass(sqlite3* db, const QDate& month) {
         db, QStringLiteral("select [班级名称],count(distinct [学号]) from [幼儿考勤] where [日期]>='%1' and "
                            "[日期]<='%2' group by [班级名称] order by 2 desc,1 limit 1")
                 .arg(month.toString(Qt::ISODate), month.addMonths(1).addDays(-1).toString(Qt::ISODate)));
-    if (t.rows.isEmpty()) throw DbError(QStringLiteral("no attendance in the month"));
-    return t.rows.first().value(0).toString();
+    if (t.rows() == 0) throw DbError(QStringLiteral("no attendance in the month"));
+    return QString::fromStdString(t.at(0, 0).text);
 }
 
 // The statements the month sheet's opening runs: the class list, the school days, the sheet.
@@ -62,10 +62,13 @@ QStringList bareStatements(const QString& className, const QDate& month) {
             withValues(attendance::monthSheetSql(month), attendance::monthSheetParams(className, month))};
 }
 
-// The month sheet window prepared by the morning window's button, for the biggest class.
+// The month sheet window of the biggest class, unless told otherwise prepared as by the morning
+// window's button.
 struct Sheet {
-    Sheet(Env& env) : windows(env.ctx()), month(sheetMonth(env)), className(biggestClass(env.bare(), month)) {
-        if (!form().prepare(className, month)) throw DbError(QStringLiteral("the month sheet did not open"));
+    explicit Sheet(Env& env, bool open = true)
+        : windows(env.ctx()), month(sheetMonth(env)), className(biggestClass(env.bare(), month)) {
+        if (open && !form().prepare(className, month))
+            throw DbError(QStringLiteral("the month sheet did not open"));
     }
     TkqybForm& form() { return *windows.kqyb; }
     AttendanceWindows windows;
@@ -79,11 +82,15 @@ const Registration sheetOpening{{
     .note = QStringLiteral("the biggest class, last month; against its three SELECTs"),
     .program =
         [](Env& env) {
-            auto s = std::make_shared<Sheet>(env);
+            auto s = std::make_shared<Sheet>(env, false);
             Sheet* p = s.get();
-            return Case{.run = [p] { p->form().prepare(p->className, p->month); },
+            return Case{.run =
+                            [p] {
+                                if (!p->form().prepare(p->className, p->month))
+                                    throw DbError(QStringLiteral("the month sheet did not open"));
+                            },
                         .beforeEach = [p] { p->form().reject(); },
-                        .rows = p->form().dataset().recordCount(),
+                        .countRows = [p] { return qint64(p->form().dataset().recordCount()); },
                         .keep = s};
         },
     .bare =
@@ -98,7 +105,7 @@ const Registration sheetOpening{{
                                     *tables << bare::select(db, s);
                             },
                         .beforeEach = [tables] { tables->clear(); },
-                        .rows = qint64(bare::select(db, sql.last()).rows.size()),
+                        .countRows = [tables] { return qint64(tables->last().rows()); },
                         .keep = tables};
         },
 }};
@@ -173,20 +180,26 @@ const Registration sheetPrinted{{
                                            QStringLiteral("幼儿考勤月报表"));
                                 y += 17;
                                 p.setFont(cell);
-                                line(t->columns);
-                                for (const QList<QVariant>& row : t->rows) {
+                                QStringList header;
+                                for (const std::string& c : t->columns)
+                                    header << QString::fromStdString(c);
+                                line(header);
+                                for (std::size_t r = 0, rows = t->rows(); r < rows; ++r) {
                                     if (y + h > bottom) {
                                         pdf.newPage();
                                         y = 15;
-                                        line(t->columns);
+                                        line(header);
                                     }
                                     QStringList texts;
-                                    for (const QVariant& v : row)
-                                        texts << v.toString();
+                                    for (std::size_t c = 0; c < t->columns.size(); ++c) {
+                                        const bare::Cell& v = t->at(r, c);
+                                        texts << (v.type == SQLITE_INTEGER ? QString::number(v.number)
+                                                                           : QString::fromStdString(v.text));
+                                    }
                                     line(texts);
                                 }
                             },
-                        .rows = qint64(t->rows.size()),
+                        .rows = qint64(t->rows()),
                         .keep = t};
         },
 }};

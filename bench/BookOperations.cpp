@@ -18,12 +18,12 @@ namespace {
 template <class Windows> Case openList(Env& env, ListWindow* (*list)(Windows&), bool (*prepare)(Windows&)) {
     auto w = std::make_shared<Windows>(env.ctx());
     Windows* p = w.get();
-    if (!prepare(*p)) throw DbError(QStringLiteral("the list did not open"));
-    const qint64 rows = list(*p)->dataset().recordCount();
-    list(*p)->reject();
-    return Case{.run = [p, prepare] { prepare(*p); },
+    return Case{.run =
+                    [p, prepare] {
+                        if (!prepare(*p)) throw DbError(QStringLiteral("the list did not open"));
+                    },
                 .beforeEach = [p, list] { list(*p)->reject(); },
-                .rows = rows,
+                .countRows = [p, list] { return qint64(list(*p)->dataset().recordCount()); },
                 .keep = w};
 }
 
@@ -41,7 +41,7 @@ Case selectMonth(Env& env, const QString& table, const QString& pickSql = {}) {
                         if (!pickSql.isEmpty()) t->second = bare::select(db, pickSql);
                     },
                 .beforeEach = [t] { *t = {}; },
-                .rows = qint64(bare::select(db, sql).rows.size()),
+                .countRows = [t] { return qint64(t->first.rows()); },
                 .keep = t};
 }
 

@@ -29,7 +29,7 @@ Case bareSelect(Env& env, const QString& sql) {
     auto t = std::make_shared<bare::Table>();
     return Case{.run = [db, sql, t] { *t = bare::select(db, sql); },
                 .beforeEach = [t] { *t = {}; },
-                .rows = qint64(bare::select(db, sql).rows.size()),
+                .rows = qint64(bare::select(db, sql).rows()),
                 .keep = t};
 }
 

@@ -9,12 +9,15 @@
 #include "ui/AppContext.h"
 #include "ui/Export.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPushButton>
+#include <charconv>
 #include <cstdio>
 #include <sqlcipher/sqlite3.h>
 #include <xlsxwriter.h>
@@ -26,10 +29,12 @@ const QString kRegisterSql = QStringLiteral("select * from [学生档案]  order
 // What an operator types into the register's name box: a common character of given names.
 const QString kSearchText = QStringLiteral("明");
 
-// The children register window, prepared as its opener leaves it (dataset open, columns set up).
+// The children register window, made as the start-up makes it and, unless told otherwise, prepared
+// as its opener leaves it (dataset open, columns set up).
 struct Register {
-    explicit Register(AppContext& ctx) : windows(ctx) {
-        if (!windows.yeda->prepare()) throw DbError(QStringLiteral("the children register did not open"));
+    explicit Register(AppContext& ctx, bool open = true) : windows(ctx) {
+        if (open && !windows.yeda->prepare())
+            throw DbError(QStringLiteral("the children register did not open"));
     }
     TyedaForm& form() { return *windows.yeda; }
     Dataset& rows() { return form().dataset(); }
@@ -69,12 +74,12 @@ const Registration openRegister{{
     .timeTarget = 1.5,
     .program =
         [](Env& env) {
-            auto r = std::make_shared<Register>(env.ctx());
+            auto r = std::make_shared<Register>(env.ctx(), false);
             Register* p = r.get();
             return Case{.run = [p] { p->form().prepare(); },
                         // Leaving the list closes its dataset.
                         .beforeEach = [p] { p->form().reject(); },
-                        .rows = p->rows().recordCount(),
+                        .countRows = [p] { return qint64(p->rows().recordCount()); },
                         .keep = r};
         },
     .bare =
@@ -83,51 +88,89 @@ const Registration openRegister{{
             auto t = std::make_shared<bare::Table>();
             return Case{.run = [db, t] { *t = bare::select(db, kRegisterSql); },
                         .beforeEach = [t] { *t = {}; },
-                        .rows = qint64(bare::select(db, kRegisterSql).rows.size()),
+                        .countRows = [t] { return qint64(t->rows()); },
                         .keep = t};
         },
 }};
+
+// Counts the paint events a widget gets while it lives.
+struct PaintCount : QObject {
+    explicit PaintCount(QWidget* w) : widget(w) { w->installEventFilter(this); }
+    ~PaintCount() override { widget->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o == widget && e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+    QWidget* widget;
+    int count = 0;
+};
+
+// The register open, the whole register shown, the name typed: a run is the click on "查询".
+Case programSearch(Env& env, bool shown) {
+    auto r = std::make_shared<Register>(env.ctx());
+    Register* p = r.get();
+    QWidget* viewport = p->form().grid()->viewport();
+    if (shown) {
+        p->form().show();
+        QApplication::processEvents();
+    }
+    return Case{.run =
+                    [p, viewport, shown] {
+                        p->form().BitBtn1->click();
+                        if (!shown) return;
+                        // Until the grid has painted its new rows, as the event loop does it.
+                        PaintCount painted(viewport);
+                        for (int i = 0; i < 100 && painted.count == 0; ++i)
+                            QApplication::processEvents();
+                        if (painted.count == 0) throw DbError(QStringLiteral("the grid was not repainted"));
+                    },
+                .beforeEach =
+                    [p] {
+                        p->form().Edit1->clear();
+                        p->form().BitBtn1->click();
+                        p->form().Edit1->setText(kSearchText);
+                        QApplication::processEvents();
+                    },
+                .rows = p->rows().recordCount(),
+                .keep = r};
+}
 
 const Registration searchRegister{{
     .name = QStringLiteral("register search, name contains"),
     .timeTarget = 3,
-    .program =
-        [](Env& env) {
-            auto r = std::make_shared<Register>(env.ctx());
-            Register* p = r.get();
-            // Timed from the click: the whole register shown, the name typed.
-            return Case{.run = [p] { p->form().BitBtn1->click(); },
-                        .beforeEach =
-                            [p] {
-                                p->form().Edit1->clear();
-                                p->form().BitBtn1->click();
-                                p->form().Edit1->setText(kSearchText);
-                            },
-                        .rows = p->rows().recordCount(),
-                        .keep = r};
-        },
+    .note = QStringLiteral("from the click to the grid's rows"),
+    .program = [](Env& env) { return programSearch(env, false); },
     .bare =
         [](Env& env) {
             auto t = std::make_shared<bare::Table>(bare::select(env.bare(), kRegisterSql));
-            auto hits = std::make_shared<QList<int>>();
-            const int name = t->column(QStringLiteral("姓名"));
+            auto hits = std::make_shared<std::vector<std::size_t>>();
+            const int name = t->column("姓名");
+            const std::string text = kSearchText.toStdString();
             return Case{.run =
-                            [t, hits, name] {
+                            [t, hits, name, text] {
                                 hits->clear();
-                                for (int i = 0; i < t->rows.size(); ++i)
-                                    if (t->rows.at(i).at(name).toString().contains(kSearchText))
-                                        hits->append(i);
+                                for (std::size_t i = 0, n = t->rows(); i < n; ++i)
+                                    if (t->at(i, std::size_t(name)).text.find(text) != std::string::npos)
+                                        hits->push_back(i);
                             },
-                        .rows = qint64(t->rows.size()),
+                        .rows = qint64(t->rows()),
                         .keep = t};
         },
 }};
 
+const Registration searchRepainted{{
+    .name = QStringLiteral("register search, from the click to the grid repainted"),
+    .timeTarget = 2,
+    .note = QStringLiteral("against the same search in a window not shown"),
+    .program = [](Env& env) { return programSearch(env, true); },
+    .bare = [](Env& env) { return programSearch(env, false); },
+}};
+
 // The columns the register's grid shows (all but the key and the photo), in table order.
-QStringList shownColumns(const bare::Table& t) {
-    QStringList out;
-    for (const QString& c : t.columns)
-        if (c != QStringLiteral("编号") && c != QStringLiteral("照片")) out << c;
+std::vector<std::size_t> shownColumns(const bare::Table& t) {
+    std::vector<std::size_t> out;
+    for (std::size_t c = 0; c < t.columns.size(); ++c)
+        if (t.columns[c] != "编号" && t.columns[c] != "照片") out.push_back(c);
     return out;
 }
 
@@ -144,6 +187,17 @@ Case programExport(Env& env, const QString& file) {
                 .keep = r};
 }
 
+// yyyy-mm-dd as the engine holds a date.
+bool storedDate(const std::string& s, lxw_datetime* d) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    auto digits = [&s](std::size_t at, std::size_t n, int* out) {
+        return std::from_chars(s.data() + at, s.data() + at + n, *out).ptr == s.data() + at + n;
+    };
+    d->hour = d->min = 0;
+    d->sec = 0;
+    return digits(0, 4, &d->year) && digits(5, 2, &d->month) && digits(8, 2, &d->day);
+}
+
 const Registration exportXlsx{{
     .name = QStringLiteral("children export to .xlsx"),
     .timeTarget = 1.2,
@@ -152,48 +206,56 @@ const Registration exportXlsx{{
         [](Env& env) {
             auto t = std::make_shared<bare::Table>(bare::select(env.bare(), kRegisterSql));
             const QByteArray path = QFile::encodeName(env.scratch(QStringLiteral("bare.xlsx")));
-            return Case{.run =
-                            [t, path] {
-                                const QStringList cols = shownColumns(*t);
-                                QList<int> at;
-                                for (const QString& c : cols)
-                                    at << t->column(c);
-                                lxw_workbook* wb = workbook_new(path.constData());
-                                lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-                                lxw_format* date = workbook_add_format(wb);
-                                format_set_num_format(date, "yyyy-mm-dd");
-                                for (int c = 0; c < cols.size(); ++c)
-                                    worksheet_write_string(ws, 0, lxw_col_t(c),
-                                                           cols.at(c).toUtf8().constData(), nullptr);
-                                for (int r = 0; r < t->rows.size(); ++r) {
-                                    const QList<QVariant>& row = t->rows.at(r);
-                                    for (int c = 0; c < at.size(); ++c) {
-                                        const QVariant& v = row.at(at.at(c));
-                                        if (v.isNull()) continue;
-                                        const lxw_row_t y = lxw_row_t(r + 1);
-                                        if (v.typeId() == QMetaType::LongLong) {
-                                            worksheet_write_number(ws, y, lxw_col_t(c),
-                                                                   double(v.toLongLong()), nullptr);
-                                            continue;
-                                        }
-                                        const QByteArray s = v.toString().toUtf8();
-                                        int yy, mm, dd;
-                                        if (s.size() == 10 &&
-                                            std::sscanf(s.constData(), "%4d-%2d-%2d", &yy, &mm, &dd) == 3) {
-                                            lxw_datetime dt = {yy, mm, dd, 0, 0, 0};
-                                            worksheet_write_datetime(ws, y, lxw_col_t(c), &dt, date);
-                                        } else {
-                                            worksheet_write_string(ws, y, lxw_col_t(c), s.constData(),
-                                                                   nullptr);
-                                        }
-                                    }
-                                }
-                                if (workbook_close(wb) != LXW_NO_ERROR) throw DbError(QStringLiteral("xlsx"));
-                            },
-                        .rows = qint64(t->rows.size()),
-                        .keep = t};
+            return Case{
+                .run =
+                    [t, path] {
+                        const std::vector<std::size_t> cols = shownColumns(*t);
+                        lxw_workbook* wb = workbook_new(path.constData());
+                        lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+                        lxw_format* date = workbook_add_format(wb);
+                        format_set_num_format(date, "yyyy-mm-dd");
+                        for (std::size_t c = 0; c < cols.size(); ++c)
+                            worksheet_write_string(ws, 0, lxw_col_t(c), t->columns[cols[c]].c_str(), nullptr);
+                        for (std::size_t r = 0, n = t->rows(); r < n; ++r) {
+                            const lxw_row_t y = lxw_row_t(r + 1);
+                            for (std::size_t c = 0; c < cols.size(); ++c) {
+                                const bare::Cell& v = t->at(r, cols[c]);
+                                lxw_datetime d;
+                                if (v.type == SQLITE_INTEGER)
+                                    worksheet_write_number(ws, y, lxw_col_t(c), double(v.number), nullptr);
+                                else if (v.type != SQLITE_TEXT)
+                                    continue;
+                                else if (storedDate(v.text, &d))
+                                    worksheet_write_datetime(ws, y, lxw_col_t(c), &d, date);
+                                else
+                                    worksheet_write_string(ws, y, lxw_col_t(c), v.text.c_str(), nullptr);
+                            }
+                        }
+                        if (workbook_close(wb) != LXW_NO_ERROR) throw DbError(QStringLiteral("xlsx"));
+                    },
+                .rows = qint64(t->rows()),
+                .keep = t};
         },
 }};
+
+// A CSV cell from the value's bytes, quoted when it holds a comma, a quote or a line break.
+void csvCell(std::string& out, const bare::Cell& v) {
+    if (v.type == SQLITE_INTEGER) {
+        char digits[24];
+        out.append(digits, std::to_chars(digits, digits + sizeof digits, v.number).ptr);
+        return;
+    }
+    if (v.text.find_first_of(",\"\r\n") == std::string::npos) {
+        out += v.text;
+        return;
+    }
+    out += '"';
+    for (char ch : v.text) {
+        if (ch == '"') out += '"';
+        out += ch;
+    }
+    out += '"';
+}
 
 const Registration exportCsv{{
     .name = QStringLiteral("children export to .csv"),
@@ -205,34 +267,28 @@ const Registration exportCsv{{
             const QByteArray path = QFile::encodeName(env.scratch(QStringLiteral("bare.csv")));
             return Case{.run =
                             [t, path] {
-                                const QStringList cols = shownColumns(*t);
-                                QList<int> at;
-                                for (const QString& c : cols)
-                                    at << t->column(c);
+                                const std::vector<std::size_t> cols = shownColumns(*t);
                                 std::FILE* f = std::fopen(path.constData(), "wb");
                                 if (!f) throw DbError(QStringLiteral("csv"));
-                                std::string line =
-                                    "\xEF\xBB\xBF" + cols.join(QLatin1Char(',')).toStdString() + "\r\n";
-                                std::fwrite(line.data(), 1, line.size(), f);
-                                for (const QList<QVariant>& row : t->rows) {
-                                    line.clear();
-                                    for (int c = 0; c < at.size(); ++c) {
-                                        if (c) line += ',';
-                                        const QByteArray s = row.at(at.at(c)).toString().toUtf8();
-                                        if (s.contains(',') || s.contains('"') || s.contains('\n')) {
-                                            line += '"';
-                                            line += QByteArray(s).replace("\"", "\"\"").toStdString();
-                                            line += '"';
-                                        } else {
-                                            line.append(s.constData(), size_t(s.size()));
-                                        }
+                                std::string out = "\xEF\xBB\xBF";
+                                for (std::size_t c = 0; c < cols.size(); ++c)
+                                    out += (c ? "," : "") + t->columns[cols[c]];
+                                out += "\r\n";
+                                for (std::size_t r = 0, n = t->rows(); r < n; ++r) {
+                                    for (std::size_t c = 0; c < cols.size(); ++c) {
+                                        if (c) out += ',';
+                                        csvCell(out, t->at(r, cols[c]));
                                     }
-                                    line += "\r\n";
-                                    std::fwrite(line.data(), 1, line.size(), f);
+                                    out += "\r\n";
+                                    if (out.size() >= (1 << 20)) {
+                                        std::fwrite(out.data(), 1, out.size(), f);
+                                        out.clear();
+                                    }
                                 }
-                                std::fclose(f);
+                                std::fwrite(out.data(), 1, out.size(), f);
+                                if (std::fclose(f) != 0) throw DbError(QStringLiteral("csv"));
                             },
-                        .rows = qint64(t->rows.size()),
+                        .rows = qint64(t->rows()),
                         .keep = t};
         },
 }};
@@ -308,19 +364,22 @@ const Registration reportPdf{{
                                     QStringLiteral("住宅电话")};
                                 p.setFont(cell);
                                 line(header);
-                                for (const QList<QVariant>& row : t->rows) {
+                                for (std::size_t r = 0, n = t->rows(); r < n; ++r) {
                                     if (y + h > bottom) {
                                         pdf.newPage();
                                         y = 15;
                                         line(header);
                                     }
                                     QStringList texts;
-                                    for (const QVariant& v : row)
-                                        texts << v.toString();
+                                    for (std::size_t c = 0; c < t->columns.size(); ++c) {
+                                        const bare::Cell& v = t->at(r, c);
+                                        texts << (v.type == SQLITE_INTEGER ? QString::number(v.number)
+                                                                           : QString::fromStdString(v.text));
+                                    }
                                     line(texts);
                                 }
                             },
-                        .rows = qint64(t->rows.size()),
+                        .rows = qint64(t->rows()),
                         .keep = t};
         },
 }};

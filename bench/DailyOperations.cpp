@@ -21,9 +21,13 @@ QString day(const QDate& d) {
 template <class Windows, class List> Case openList(Env& env, std::unique_ptr<List> Windows::*list) {
     auto w = std::make_shared<Windows>(env.ctx());
     List* l = (w.get()->*list).get();
-    if (!l->prepare()) throw DbError(QStringLiteral("the list did not open"));
-    const qint64 rows = l->dataset().recordCount();
-    return Case{.run = [l] { l->prepare(); }, .beforeEach = [l] { l->reject(); }, .rows = rows, .keep = w};
+    return Case{.run =
+                    [l] {
+                        if (!l->prepare()) throw DbError(QStringLiteral("the list did not open"));
+                    },
+                .beforeEach = [l] { l->reject(); },
+                .countRows = [l] { return qint64(l->dataset().recordCount()); },
+                .keep = w};
 }
 
 Case bareSelect(Env& env, const QString& sql) {
@@ -31,7 +35,7 @@ Case bareSelect(Env& env, const QString& sql) {
     auto t = std::make_shared<bare::Table>();
     return Case{.run = [db, t, sql] { *t = bare::select(db, sql); },
                 .beforeEach = [t] { *t = {}; },
-                .rows = qint64(bare::select(db, sql).rows.size()),
+                .countRows = [t] { return qint64(t->rows()); },
                 .keep = t};
 }
 

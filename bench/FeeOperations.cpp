@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <sqlcipher/sqlite3.h>
+#include <unordered_map>
 
 namespace bench {
 namespace {
@@ -33,10 +34,11 @@ std::pair<QDate, QDate> lastMonth(const QDate& today) {
     return {first, first.addMonths(1).addDays(-1)};
 }
 
-// The fee windows with the list as its opener leaves it.
+// The fee windows as the start-up makes them and, unless told otherwise, the list as its opener
+// leaves it.
 struct FeeDesk {
-    explicit FeeDesk(AppContext& ctx) : windows(ctx) {
-        if (!windows.yesf->prepare()) throw DbError(QStringLiteral("the fee list did not open"));
+    explicit FeeDesk(AppContext& ctx, bool open = true) : windows(ctx) {
+        if (open && !windows.yesf->prepare()) throw DbError(QStringLiteral("the fee list did not open"));
     }
     TyesfForm& list() { return *windows.yesf; }
     TyesfsForm& desk() { return *windows.yesfs; }
@@ -49,12 +51,16 @@ const Registration openList{{
     .timeTarget = 1.5,
     .program =
         [](Env& env) {
-            auto f = std::make_shared<FeeDesk>(env.ctx());
+            auto f = std::make_shared<FeeDesk>(env.ctx(), false);
             FeeDesk* p = f.get();
-            return Case{.run = [p] { p->list().prepare(); },
+            return Case{.run =
+                            [p] {
+                                if (!p->list().prepare())
+                                    throw DbError(QStringLiteral("the list did not open"));
+                            },
                         // Leaving the list closes its dataset.
                         .beforeEach = [p] { p->list().reject(); },
-                        .rows = p->rows().recordCount(),
+                        .countRows = [p] { return qint64(p->rows().recordCount()); },
                         .keep = f};
         },
     .bare =
@@ -64,7 +70,7 @@ const Registration openList{{
             auto t = std::make_shared<bare::Table>();
             return Case{.run = [db, sql, t] { *t = bare::select(db, sql); },
                         .beforeEach = [t] { *t = {}; },
-                        .rows = qint64(bare::select(db, sql).rows.size()),
+                        .countRows = [t] { return qint64(t->rows()); },
                         .keep = t};
         },
 }};
@@ -83,11 +89,9 @@ const Registration changePeriod{{
                 p->list().findChild<DateEdit*>(QStringLiteral("DateEdit2"))->setDate(b);
                 p->list().BitBtn1->click();
             };
-            period(from, to);
-            const qint64 n = p->rows().recordCount();
             return Case{.run = [period, from, to] { period(from, to); },
                         .beforeEach = [period, today] { period(dates::firstOfMonth(today), today); },
-                        .rows = n,
+                        .countRows = [p] { return qint64(p->rows().recordCount()); },
                         .keep = f};
         },
     .bare =
@@ -98,7 +102,7 @@ const Registration changePeriod{{
             auto t = std::make_shared<bare::Table>();
             return Case{.run = [db, sql, t] { *t = bare::select(db, sql); },
                         .beforeEach = [t] { *t = {}; },
-                        .rows = qint64(bare::select(db, sql).rows.size()),
+                        .countRows = [t] { return qint64(t->rows()); },
                         .keep = t};
         },
 }};
@@ -184,16 +188,19 @@ const Registration deskTree{{
                                     db, QStringLiteral("select [班级名称],[姓名] from [学生档案]"));
                                 bare::select(db, QStringLiteral("select [标准名称] from [收费标准]"));
                                 w->clear();
-                                QHash<QString, QTreeWidgetItem*> at;
+                                std::unordered_map<std::string, QTreeWidgetItem*> at;
                                 QList<QTreeWidgetItem*> tops;
-                                for (const auto& row : classes.rows) {
-                                    auto* top = new QTreeWidgetItem(QStringList{row.at(0).toString()});
-                                    at.insert(row.at(0).toString(), top);
+                                for (std::size_t r = 0; r < classes.rows(); ++r) {
+                                    const std::string& name = classes.at(r, 0).text;
+                                    auto* top =
+                                        new QTreeWidgetItem(QStringList{QString::fromStdString(name)});
+                                    at.emplace(name, top);
                                     tops << top;
                                 }
-                                for (const auto& row : children.rows)
-                                    if (QTreeWidgetItem* top = at.value(row.at(0).toString()))
-                                        top->addChild(new QTreeWidgetItem(QStringList{row.at(1).toString()}));
+                                for (std::size_t r = 0; r < children.rows(); ++r)
+                                    if (const auto top = at.find(children.at(r, 0).text); top != at.end())
+                                        top->second->addChild(new QTreeWidgetItem(
+                                            QStringList{QString::fromStdString(children.at(r, 1).text)}));
                                 w->addTopLevelItems(tops);
                             },
                         .rows = env.sizes.children,

@@ -15,8 +15,9 @@ struct AppContext;
 class DMForm;
 
 // The benchmark: each operation twice, once the way the program does it (the code its windows call)
-// and once the bare way on the same encrypted file, each side in a process of its own so that its
-// peak memory (VmHWM) is its own.
+// and once the bare way on the same encrypted file, each side in processes of its own so that its
+// peak memory (VmHWM) is its own. Each process times its first run (the first opening an operator
+// sees) apart from the warm runs after it.
 //
 // An operation is one registration, anywhere in the bench sources:
 //
@@ -66,11 +67,14 @@ private:
 };
 
 // One side of an operation, set up and ready: run() is timed, beforeEach() (untimed) puts the state
-// back before every run.
+// back before every run. Set-up does not run the operation itself: the first run of the process is
+// measured as what an operator sees the first time.
 struct Case {
     std::function<void()> run;
     std::function<void()> beforeEach = {};
     qint64 rows = 0;
+    // When given, the rows are counted after the runs instead.
+    std::function<qint64()> countRows = {};
     // Anything the run needs kept alive for the process.
     std::shared_ptr<void> keep = {};
 };

@@ -19,6 +19,7 @@ QDate yearFrom(const Env& env) {
 const Registration rebuild{{
     .name = QStringLiteral("journal rebuild, one year"),
     .timeTarget = 2,
+    .memoryTarget = 2,
     .note = QStringLiteral("the query shown in the grid, against the same INSERT … SELECT"),
     .program =
         [](Env& env) {
@@ -31,10 +32,11 @@ const Registration rebuild{{
                 p->DateEdit1->setDate(from);
                 p->DateEdit2->setDate(to);
             };
-            ready();
-            p->BitBtn1Click();
-            const qint64 rows = env.ctx().dm.ADODS_szrjz.recordCount();
-            return Case{.run = [p] { p->BitBtn1Click(); }, .beforeEach = ready, .rows = rows, .keep = w};
+            Dataset* journal = &env.ctx().dm.ADODS_szrjz;
+            return Case{.run = [p] { p->BitBtn1Click(); },
+                        .beforeEach = ready,
+                        .countRows = [journal] { return qint64(journal->recordCount()); },
+                        .keep = w};
         },
     .bare =
         [](Env& env) {
@@ -61,15 +63,11 @@ const Registration rebuild{{
                                "ifnull([收支项目],'')||','||ifnull([备注],'') from [其它收支]") +
                 period + QStringLiteral(" order by [日期],[编号];commit;");
             const QString empty = QStringLiteral("delete from [收支日记帐]");
-            bare::exec(db, empty);
-            bare::exec(db, sql);
-            const qint64 rows = bare::select(db, QStringLiteral("select count(*) from [收支日记帐]"))
-                                    .rows.value(0)
-                                    .value(0)
-                                    .toLongLong();
-            return Case{.run = [db, sql] { bare::exec(db, sql); },
-                        .beforeEach = [db, empty] { bare::exec(db, empty); },
-                        .rows = rows};
+            return Case{
+                .run = [db, sql] { bare::exec(db, sql); },
+                .beforeEach = [db, empty] { bare::exec(db, empty); },
+                .countRows =
+                    [db] { return bare::scalar(db, QStringLiteral("select count(*) from [收支日记帐]")); }};
         },
 }};
 

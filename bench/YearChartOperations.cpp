@@ -40,7 +40,7 @@ const Registration open{{
             if (!p->prepare()) throw DbError(QStringLiteral("the charts did not open"));
             qint64 rows = 0;
             for (const auto& [sql, params] : yearfigures::statements(env.today.year()))
-                rows += qint64(bare::select(env.bare(), withValues(sql, params)).rows.size());
+                rows += qint64(bare::select(env.bare(), withValues(sql, params)).rows());
             return Case{.run = [p] { p->prepare(); }, .rows = rows, .keep = w};
         },
     .bare =
@@ -52,7 +52,7 @@ const Registration open{{
             auto t = std::make_shared<QList<bare::Table>>();
             qint64 rows = 0;
             for (const QString& sql : statements)
-                rows += qint64(bare::select(db, sql).rows.size());
+                rows += qint64(bare::select(db, sql).rows());
             return Case{.run =
                             [db, statements, t] {
                                 t->clear();
