@@ -53,6 +53,8 @@ DMForm::DMForm(QObject* parent)
             &ADODS_yetj,      &ADODS_rcgz,  &ADODS_txsz,   &ADODS_tmpsrtx, &ADODS_tmpgztx, &ADODS_edityeyl,
             &ADOQ_findgzqx,   &ADODS_kqyb,  &ADODS_qfmd,   &ADODS_jdye,    &ADODS_yj,      &ADODS_czrz};
     ADOQ_czqx.setCachedUpdates(true);
+    // A year's journal of a large kindergarten is hundreds of thousands of rows, only looked at.
+    ADODS_szrjz.setPaged(true);
 }
 
 #undef DS

@@ -2,91 +2,17 @@
 
 #include "core/Dates.h"
 #include "core/Money.h"
-
-#include <QRegularExpression>
+#include "data/DatasetSql.h"
+#include "data/Schema.h"
 
 namespace {
 
 const QString kRowid = QStringLiteral("__rowid__");
-
-// "select <list> from [T] [where ...] [order by ...]" with exactly one table.
-bool singleTable(const QString& sql, QString* table, QString* list, QString* rest) {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s+(.+?)\\s+from\\s+\\[([^\\]]+)\\](\\s+(where|order)\\b.*|\\s*)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = re.match(sql);
-    if (!m.hasMatch()) return false;
-    const QString l = m.captured(1);
-    if (l.startsWith(QLatin1String("distinct"), Qt::CaseInsensitive)) return false;
-    // Grouped rows are no rows of the table: nothing to edit by row id.
-    static const QRegularExpression grouped(QStringLiteral("\\bgroup\\s+by\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (grouped.match(m.captured(3)).hasMatch()) return false;
-    *list = l;
-    *table = m.captured(2);
-    *rest = m.captured(3);
-    return true;
-}
-
-// The load filter as a where clause with its own parameters: text comparisons exact, contains a
-// literal substring.
-QString whereClause(const Filter& f, QVariantMap* params) {
-    QStringList parts;
-    int n = 0;
-    for (const Condition& c : f.conditions()) {
-        const QString p = QStringLiteral("__lf%1").arg(n++);
-        const QString col = QLatin1Char('[') + c.column + QLatin1Char(']');
-        params->insert(p, c.value);
-        switch (c.op) {
-        case Condition::Op::Eq:
-            parts << col + QStringLiteral("=:") + p;
-            break;
-        case Condition::Op::Ge:
-            parts << col + QStringLiteral(">=:") + p;
-            break;
-        case Condition::Op::Le:
-            parts << col + QStringLiteral("<=:") + p;
-            break;
-        case Condition::Op::Gt:
-            parts << col + QStringLiteral(">:") + p;
-            break;
-        case Condition::Op::Lt:
-            parts << col + QStringLiteral("<:") + p;
-            break;
-        case Condition::Op::Contains:
-            parts << QStringLiteral("instr(%1,:%2)>0").arg(col, p);
-            break;
-        }
-    }
-    return parts.join(QStringLiteral(" and "));
-}
-
-// rest (" where …", " order by …" or nothing) with the condition added to its where clause.
-QString withCondition(const QString& rest, const QString& condition) {
-    static const QRegularExpression order(QStringLiteral("\\border\\s+by\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression where(QStringLiteral("^\\s*where\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    qsizetype cut = rest.size();
-    for (auto it = order.globalMatch(rest); it.hasNext();)
-        cut = it.next().capturedStart();
-    QString head = rest.left(cut);
-    const QString tail = rest.mid(cut);
-    const auto w = where.match(head);
-    if (w.hasMatch())
-        head = QStringLiteral(" where (%1) and (%2) ").arg(head.mid(w.capturedEnd()).trimmed(), condition);
-    else
-        head = QStringLiteral(" where %1 ").arg(condition);
-    return head + tail;
-}
+// A paged dataset reads this many rows at a time and keeps this many pages.
+constexpr int kPageRows = 64;
+constexpr size_t kPagesKept = 16;
 
 } // namespace
-
-QString goneMessage(bool deleting) {
-    return deleting ? QStringLiteral("这条记录已经被别人（可能在另一台电脑上）删除了。请关闭列表后重新打开。")
-                    : QStringLiteral("这条记录已经被别人（可能在另一台电脑上）删除了，修改没有保存。"
-                                     "请关闭列表后重新打开。");
-}
 
 Dataset::Dataset(Database& db, QString name, QString sql, QObject* parent)
     : QObject(parent), db_(db), name_(std::move(name)), sql_(std::move(sql)) {}
@@ -96,8 +22,25 @@ void Dataset::setSql(const QString& sql) {
     sql_ = sql;
 }
 
+void Dataset::setPaged(bool on) {
+    if (isOpen()) throw DbError(QStringLiteral("%1 已打开，不能更改读取方式。").arg(name_));
+    paged_ = on;
+}
+
 void Dataset::setParam(const QString& name, const QVariant& value) {
     params_.insert(name.startsWith(QLatin1Char(':')) ? name.mid(1) : name, value);
+}
+
+void Dataset::readRows(Statement& st, int keyColumn, int offset) {
+    const int n = st.columnCount();
+    while (st.step()) {
+        const int r = rows_.appendRow();
+        for (int i = offset; i < n; ++i)
+            rows_.setValue(r, i - offset, st.column(i));
+        rowids_.push_back(offset > 0       ? st.column(0).toLongLong()
+                          : keyColumn >= 0 ? rows_.number(r, keyColumn)
+                                           : 0);
+    }
 }
 
 void Dataset::open() {
@@ -107,35 +50,56 @@ void Dataset::open() {
     hasRowid_ = false;
     table_.clear();
     QVariantMap params = params_;
-    if (singleTable(sql_, &table, &list, &rest)) {
+    // Every row's id comes from the table's key when the statement reads it, else from a column
+    // read for it in front of the others.
+    bool keySelected = false;
+    if (datasetsql::singleTable(sql_, &table, &list, &rest)) {
         table_ = table;
         hasRowid_ = true;
-        if (!loadFilter_.isEmpty()) rest = withCondition(rest, whereClause(loadFilter_, &params));
-        sql = QStringLiteral("select [%1].rowid as [%2], %3 from [%1]%4").arg(table, kRowid, list, rest);
+        if (!loadFilter_.isEmpty())
+            rest = datasetsql::withCondition(rest, datasetsql::whereClause(loadFilter_, &params));
+        keySelected = !paged_ && list.trimmed() == QLatin1String("*") && schema::numberedTable(table);
+        sql =
+            keySelected
+                ? QStringLiteral("select * from [%1]%2").arg(table, rest)
+                : QStringLiteral("select [%1].rowid as [%2], %3 from [%1]%4").arg(table, kRowid, list, rest);
     } else if (!loadFilter_.isEmpty()) {
         throw DbError(QStringLiteral("%1 不能按条件读取。").arg(name_));
+    } else if (paged_) {
+        throw DbError(QStringLiteral("%1 不能分页读取。").arg(name_));
     }
-    // Straight into the rows: a list may hold tens of thousands of them.
-    Statement st = db_.prepare(sql);
-    st.bindAll(params);
-    const int offset = hasRowid_ ? 1 : 0;
-    const int n = st.columnCount();
+    rows_ = RowStore();
+    rowids_.clear();
+    pages_.clear();
     columns_.clear();
     types_.clear();
     index_.clear();
+    if (paged_) {
+        // The row ids in the statement's order; the values of a page of them when they are shown.
+        Statement keys = db_.prepare(QStringLiteral("select [%1].rowid from [%1]%2").arg(table, rest));
+        keys.bindAll(params);
+        while (keys.step())
+            rowids_.push_back(keys.column(0).toLongLong());
+        QStringList in;
+        for (int i = 0; i < kPageRows; ++i)
+            in << QStringLiteral(":__k%1").arg(i);
+        sql = pageSql_ = QStringLiteral("select [%1].rowid as [%2], %3 from [%1] where [%1].rowid in (%4)")
+                             .arg(table, kRowid, list, in.join(QLatin1Char(',')));
+        params.clear();
+    }
+    // Straight into the rows: a list may hold tens of thousands of them.
+    Statement st = db_.prepare(sql);
+    const int offset = hasRowid_ && !keySelected ? 1 : 0;
+    const int n = st.columnCount();
     for (int i = offset; i < n; ++i) {
         columns_ << st.columnName(i);
         types_ << st.columnType(i);
         if (!index_.contains(columns_.last())) index_.insert(columns_.last(), i - offset);
     }
-    rows_.clear();
-    while (st.step()) {
-        Row row;
-        if (hasRowid_) row.rowid = st.column(0).toLongLong();
-        row.values.resize(n - offset);
-        for (int i = offset; i < n; ++i)
-            row.values[i - offset] = st.column(i);
-        rows_.append(std::move(row));
+    if (!paged_) {
+        st.bindAll(params);
+        rows_ = RowStore(types_);
+        readRows(st, keySelected ? fieldIndex(QStringLiteral("编号")) : -1, offset);
     }
     state_ = State::Browse;
     pending_.clear();
@@ -145,10 +109,54 @@ void Dataset::open() {
     emit opened();
 }
 
+std::pair<const RowStore*, int> Dataset::pageRow(int index) const {
+    const int first = index - index % kPageRows;
+    for (Page& p : pages_)
+        if (p.first == first) {
+            p.used = ++uses_;
+            return {&p.rows, index - first};
+        }
+    // A page not held: read in place of the one used longest ago.
+    Page* page = nullptr;
+    if (pages_.size() < kPagesKept) {
+        page = &pages_.emplace_back();
+    } else {
+        page = &pages_.front();
+        for (Page& p : pages_)
+            if (p.used < page->used) page = &p;
+    }
+    page->first = first;
+    page->used = ++uses_;
+    page->rows = RowStore(types_);
+    const int count = qMin(kPageRows, int(rowids_.size()) - first);
+    QHash<qint64, int> slot;
+    for (int i = 0; i < count; ++i) {
+        page->rows.appendRow();
+        slot.insert(rowids_[size_t(first + i)], i);
+    }
+    Statement st = db_.prepare(pageSql_);
+    // Every place given: the last page's empty ones match nothing.
+    for (int i = 0; i < kPageRows; ++i)
+        st.bind(QStringLiteral("__k%1").arg(i),
+                i < count ? QVariant(rowids_[size_t(first + i)]) : QVariant());
+    const int n = st.columnCount();
+    while (st.step()) {
+        // A row deleted since the list was opened stays empty.
+        const int at = slot.value(st.column(0).toLongLong(), -1);
+        if (at < 0) continue;
+        for (int i = 1; i < n; ++i)
+            page->rows.setValue(at, i - 1, st.column(i));
+    }
+    return {&page->rows, index - first};
+}
+
 void Dataset::close() {
     if (!isOpen()) return;
     state_ = State::Inactive;
-    rows_.clear();
+    rows_ = RowStore();
+    rowids_.clear();
+    rowids_.shrink_to_fit();
+    pages_.clear();
     visible_.clear();
     columns_.clear();
     types_.clear();
@@ -161,12 +169,12 @@ void Dataset::close() {
 }
 
 void Dataset::refresh() {
-    const qint64 keep = (cursor_ >= 0 && cursor_ < visible_.size()) ? rows_[visible_[cursor_]].rowid : -1;
+    const qint64 keep = (cursor_ >= 0 && cursor_ < visible_.size()) ? rowids_[size_t(currentIndex())] : -1;
     close();
     open();
     if (keep >= 0)
         for (int i = 0; i < visible_.size(); ++i)
-            if (rows_[visible_[i]].rowid == keep) {
+            if (rowids_[size_t(visible_[i])] == keep) {
                 setCursor(i);
                 break;
             }
@@ -204,15 +212,21 @@ void Dataset::applyFilter(const Filter& f, bool on) {
 }
 
 void Dataset::rebuildVisible(bool allMatch) {
+    const int count = int(rowids_.size());
     visible_.clear();
-    visible_.reserve(rows_.size());
+    visible_.reserve(count);
     if (filtered_ && !filter_.isEmpty() && !allMatch) {
-        const BoundFilter f(filter_, [this](const QString& c) { return fieldIndex(c); });
-        for (int i = 0; i < rows_.size(); ++i)
-            if (f.matches(rows_[i].values)) visible_.append(i);
+        const BoundFilter f(
+            filter_, [this](const QString& c) { return fieldIndex(c); },
+            [this](int c) { return fieldType(c); });
+        for (int i = 0; i < count; ++i) {
+            const auto [store, at] = paged_ ? pageRow(i) : std::pair<const RowStore*, int>(&rows_, i);
+            if (f.matches(*store, at)) visible_.append(i);
+        }
     } else {
-        for (int i = 0; i < rows_.size(); ++i)
-            visible_.append(i);
+        visible_.resize(count);
+        for (int i = 0; i < count; ++i)
+            visible_[i] = i;
     }
     emit rowsChanged();
 }
@@ -252,7 +266,7 @@ bool Dataset::locate(const QString& column, const QVariant& value) {
     const int c = fieldIndex(column);
     if (c < 0) return false;
     for (int i = 0; i < visible_.size(); ++i)
-        if (compareValues(rows_[visible_[i]].values.value(c), value) == 0) {
+        if (compareValues(this->value(i, c), value) == 0) {
             setCursor(i);
             return true;
         }
@@ -262,8 +276,7 @@ bool Dataset::locate(const QString& column, const QVariant& value) {
 QVariant Dataset::field(int i) const {
     if (i < 0 || i >= columns_.size()) return {};
     if (state_ == State::Edit || state_ == State::Insert) return editBuffer_.values.value(i);
-    if (cursor_ < 0 || cursor_ >= visible_.size()) return {};
-    return rows_[visible_[cursor_]].values.value(i);
+    return value(cursor_, i);
 }
 
 QVariant Dataset::field(const QString& name) const {
@@ -278,165 +291,21 @@ QString Dataset::text(const QString& name) const {
     return v.toString();
 }
 
+std::pair<const RowStore*, int> Dataset::storedRow(int visibleRow) const {
+    if (visibleRow < 0 || visibleRow >= visible_.size()) return {nullptr, -1};
+    const int index = visible_[visibleRow];
+    if (paged_) return pageRow(index);
+    return {&rows_, index};
+}
+
 QVariant Dataset::value(int visibleRow, int column) const {
-    if (visibleRow < 0 || visibleRow >= visible_.size()) return {};
-    return rows_[visible_[visibleRow]].values.value(column);
+    if (column < 0 || column >= columns_.size()) return {};
+    const auto [store, at] = storedRow(visibleRow);
+    return store ? store->value(at, column) : QVariant();
 }
 
-Dataset::Row& Dataset::currentRow() {
-    return rows_[visible_[cursor_]];
-}
-
-void Dataset::edit() {
-    if (state_ != State::Browse) return;
-    if (cursor_ < 0 || cursor_ >= visible_.size())
-        throw DbError(QStringLiteral("%1 没有当前记录。").arg(name_));
-    if (!hasRowid_) throw DbError(QStringLiteral("%1 不能修改。").arg(name_));
-    editBuffer_ = currentRow();
-    changed_.clear();
-    state_ = State::Edit;
-}
-
-void Dataset::append() {
-    if (state_ == State::Inactive) throw DbError(QStringLiteral("%1 未打开。").arg(name_));
-    if (!hasRowid_) throw DbError(QStringLiteral("%1 不能增加记录。").arg(name_));
-    editBuffer_ = Row{};
-    editBuffer_.values = QVector<QVariant>(columns_.size());
-    changed_.clear();
-    state_ = State::Insert;
-}
-
-QVariant Dataset::normalise(int column, const QVariant& v) const {
-    if (!v.isValid() || v.isNull()) return {};
-    switch (types_.value(column)) {
-    case FieldType::Money:
-        if (v.typeId() == qMetaTypeId<Money>()) return v;
-        if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-            return QVariant::fromValue(Money::fromCents(v.toLongLong() * 100));
-        if (const auto m = Money::parse(v.toString())) return QVariant::fromValue(*m);
-        throw DbError(QStringLiteral("“%1”不是有效的金额。").arg(v.toString()));
-    case FieldType::Date: {
-        const QDate d = v.typeId() == QMetaType::QDate ? v.toDate() : dates::fromText(v.toString());
-        if (!d.isValid()) {
-            if (v.toString().trimmed().isEmpty()) return {};
-            throw DbError(QStringLiteral("“%1”不是有效的日期。").arg(v.toString()));
-        }
-        return d;
-    }
-    case FieldType::Boolean:
-        return v.toBool();
-    case FieldType::Integer:
-        return v.toLongLong();
-    case FieldType::Text:
-        return v.toString();
-    default:
-        return v;
-    }
-}
-
-void Dataset::setField(const QString& name, const QVariant& value) {
-    if (state_ != State::Edit && state_ != State::Insert)
-        throw DbError(QStringLiteral("%1 不在编辑状态。").arg(name_));
-    const int c = fieldIndex(name);
-    if (c < 0) throw DbError(QStringLiteral("%1 没有字段 [%2]。").arg(name_, name));
-    const QVariant v = normalise(c, value);
-    editBuffer_.values[c] = v;
-    changed_.insert(c, v);
-}
-
-void Dataset::writeRow(qint64 rowid, const QHash<int, QVariant>& changes) {
-    if (changes.isEmpty()) return;
-    QStringList sets;
-    QVariantMap params;
-    int n = 0;
-    for (auto it = changes.begin(); it != changes.end(); ++it, ++n) {
-        sets << QStringLiteral("[%1]=:p%2").arg(columns_[it.key()]).arg(n);
-        params.insert(QStringLiteral("p%1").arg(n), it.value());
-    }
-    params.insert(QStringLiteral("rid"), rowid);
-    // A row another computer deleted meanwhile is not written again.
-    if (db_.exec(
-            QStringLiteral("update [%1] set %2 where rowid=:rid").arg(table_, sets.join(QLatin1Char(','))),
-            params) == 0)
-        throw DbError(goneMessage(false));
-}
-
-void Dataset::post() {
-    if (state_ == State::Edit) {
-        if (cached_) {
-            pending_.append({editBuffer_.rowid, changed_});
-        } else {
-            writeRow(editBuffer_.rowid, changed_);
-        }
-        currentRow() = editBuffer_;
-    } else if (state_ == State::Insert) {
-        QStringList cols, names;
-        QVariantMap params;
-        int n = 0;
-        for (auto it = changed_.begin(); it != changed_.end(); ++it, ++n) {
-            cols << QStringLiteral("[%1]").arg(columns_[it.key()]);
-            names << QStringLiteral(":p%1").arg(n);
-            params.insert(QStringLiteral("p%1").arg(n), it.value());
-        }
-        const QString sql = cols.isEmpty()
-                                ? QStringLiteral("insert into [%1] default values").arg(table_)
-                                : QStringLiteral("insert into [%1] (%2) values (%3)")
-                                      .arg(table_, cols.join(QLatin1Char(',')), names.join(QLatin1Char(',')));
-        db_.exec(sql, params);
-        editBuffer_.rowid = db_.lastInsertId();
-        const int key = fieldIndex(QStringLiteral("编号"));
-        if (key >= 0) editBuffer_.values[key] = editBuffer_.rowid;
-        rows_.append(editBuffer_);
-        state_ = State::Browse;
-        changed_.clear();
-        const qint64 rid = editBuffer_.rowid;
-        rebuildVisible();
-        int at = -1;
-        for (int i = 0; i < visible_.size(); ++i)
-            if (rows_[visible_[i]].rowid == rid) at = i;
-        setCursor(at >= 0 ? at : (visible_.isEmpty() ? -1 : 0));
-        return;
-    } else {
-        return;
-    }
-    state_ = State::Browse;
-    changed_.clear();
-    emit rowsChanged();
-}
-
-void Dataset::cancel() {
-    if (state_ == State::Edit || state_ == State::Insert) state_ = State::Browse;
-    changed_.clear();
-}
-
-void Dataset::remove() {
-    if (state_ != State::Browse || cursor_ < 0 || cursor_ >= visible_.size()) return;
-    if (!hasRowid_) throw DbError(QStringLiteral("%1 不能删除记录。").arg(name_));
-    if (db_.exec(QStringLiteral("delete from [%1] where rowid=:rid").arg(table_),
-                 {{QStringLiteral("rid"), currentRow().rowid}}) == 0)
-        throw DbError(goneMessage(true));
-    dropCurrent();
-}
-
-void Dataset::dropCurrent() {
-    if (state_ != State::Browse || cursor_ < 0 || cursor_ >= visible_.size()) return;
-    const int at = cursor_;
-    rows_.remove(visible_[at]);
-    rebuildVisible();
-    setCursor(visible_.isEmpty() ? -1 : qMin(at, int(visible_.size()) - 1));
-}
-
-void Dataset::applyUpdates() {
-    if (pending_.isEmpty()) return;
-    Transaction t(db_);
-    for (const auto& [rowid, changes] : pending_)
-        writeRow(rowid, changes);
-    t.commit();
-    pending_.clear();
-}
-
-void Dataset::cancelUpdates() {
-    if (pending_.isEmpty()) return;
-    pending_.clear();
-    refresh();
+QString Dataset::displayText(int visibleRow, int column) const {
+    if (column < 0 || column >= columns_.size()) return {};
+    const auto [store, at] = storedRow(visibleRow);
+    return store ? store->displayText(at, column) : QString();
 }

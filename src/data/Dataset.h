@@ -2,6 +2,7 @@
 
 #include "data/Database.h"
 #include "data/Filter.h"
+#include "data/RowStore.h"
 
 #include <QHash>
 #include <QObject>
@@ -15,7 +16,8 @@ QString goneMessage(bool deleting);
 
 // A named statement whose rows are read into memory with their declared types, with a cursor,
 // a client-side filter that survives close/open, and edit/append/delete that write through by
-// row id at once (or, with cached updates, on applyUpdates()).
+// row id at once (or, with cached updates, on applyUpdates()). The rows are held compactly
+// (RowStore); a paged dataset holds only the row ids and reads the values a page at a time.
 class Dataset : public QObject {
     Q_OBJECT
 public:
@@ -41,6 +43,12 @@ public:
 
     // Runs the held statement without a result set (insert, update, delete); returns rows changed.
     int execSql();
+
+    // Paged: for a read-only list of very many rows (the journal). open() reads only the row ids in
+    // the statement's order; the values are read a page of rows at a time when asked for, and a
+    // few pages are kept. A statement over one table; only while closed.
+    void setPaged(bool on);
+    bool isPaged() const { return paged_; }
 
     // Conditions the statement itself applies when the dataset is opened, so that only those rows
     // are read (through the table's indexes); the filter below then works on them. For a dataset
@@ -81,6 +89,11 @@ public:
     QString text(const QString& name) const;
     // A visible row's value, for grids and reports.
     QVariant value(int visibleRow, int column) const;
+    // The text an operator reads for it (money 0.00, dates yyyy-mm-dd, yes/no as 是/否).
+    QString displayText(int visibleRow, int column) const;
+    // For reading many rows without a QVariant each (exports): the store that holds a visible row
+    // and the row's place in it. Valid until the dataset changes or, when paged, until the next call.
+    std::pair<const RowStore*, int> storedRow(int visibleRow) const;
 
     // Editing. post() writes at once (or caches, with cached updates); throws DbError.
     State state() const { return state_; }
@@ -110,6 +123,7 @@ signals:
     void currentChanged(int recNo);
 
 private:
+    // A row being edited or appended.
     struct Row {
         qint64 rowid = 0;
         QVector<QVariant> values;
@@ -119,7 +133,13 @@ private:
     void rebuildVisible(bool allMatch = false);
     void setCursor(int row);
     void writeRow(qint64 rowid, const QHash<int, QVariant>& changes);
-    Row& currentRow();
+    // The current row's index in rows_.
+    int currentIndex() const { return visible_[cursor_]; }
+    Row rowAt(int index) const;
+    void readRows(Statement& st, int keyColumn, int offset);
+    // Paged: the store holding row index, read when it is not held.
+    std::pair<const RowStore*, int> pageRow(int index) const;
+    void refuseWhenPaged(const char* what) const;
 
     Database& db_;
     QString name_;
@@ -131,7 +151,8 @@ private:
     QStringList columns_;
     QVector<FieldType> types_;
     QHash<QString, int> index_;
-    QVector<Row> rows_;
+    RowStore rows_;
+    std::vector<qint64> rowids_; // of every row in rows_ (or, paged, of every row)
     QVector<int> visible_;
     int cursor_ = -1;
     bool eof_ = true;
@@ -146,4 +167,14 @@ private:
 
     bool cached_ = false;
     QVector<QPair<qint64, QHash<int, QVariant>>> pending_;
+
+    bool paged_ = false;
+    QString pageSql_;
+    struct Page {
+        int first = -1; // the index of its first row
+        RowStore rows;
+        quint64 used = 0;
+    };
+    mutable std::vector<Page> pages_;
+    mutable quint64 uses_ = 0;
 };

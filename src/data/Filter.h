@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/Database.h"
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <cstdint>
 #include <functional>
 
 // A client-side filter: typed conditions joined by "and". Operator input is only ever a value here.
@@ -45,21 +47,34 @@ private:
     QList<Condition> conditions_;
 };
 
+class RowStore;
+
 // A filter bound to one row layout, for testing many rows: each condition's column is looked up once
 // and its value prepared once.
 class BoundFilter {
 public:
-    // columnIndex gives a column's place in the rows, or -1 when they lack it (then nothing matches).
-    BoundFilter(const Filter& filter, const std::function<int(const QString&)>& columnIndex);
-    bool matches(const QVector<QVariant>& row) const;
+    // columnIndex gives a column's place in the rows, or -1 when they lack it (then nothing matches);
+    // columnType the type of a column by its place.
+    BoundFilter(const Filter& filter, const std::function<int(const QString&)>& columnIndex,
+                const std::function<FieldType(int)>& columnType);
+    // Most conditions are decided on the stored form itself (a name's bytes, an amount's cents, a
+    // date's day number) without a QVariant.
+    bool matches(const RowStore& rows, int row) const;
 
 private:
     struct Test {
-        int column;
-        Condition::Op op;
+        int column = -1;
+        Condition::Op op = Condition::Op::Eq;
         QVariant value;
         QString text; // Contains
+        // How the stored form decides it, when it can: a text's bytes, a date's day, an amount's
+        // cents, a number; otherwise the QVariant does.
+        enum class Way { Variant, Contains, TextEqual, Day, Cents, Number } way = Way::Variant;
+        QByteArray utf8;
+        std::int64_t whole = 0; // day or cents
+        double number = 0;
     };
+    static bool decide(const Test& t, const RowStore& rows, int row);
     QList<Test> tests_;
     bool never_ = false;
 };

@@ -256,6 +256,18 @@ void upgrade(Database& db) {
     t.commit();
 }
 
+bool numberedTable(const QString& table) {
+    static const QStringList names = [] {
+        QStringList out;
+        static const QRegularExpression re(QStringLiteral(
+            "^CREATE TABLE (?:IF NOT EXISTS )?\\[([^\\]]+)\\] \\(\\[编号\\] INTEGER PRIMARY KEY"));
+        for (const QString& s : newDatabaseStatements(QString()))
+            if (const auto m = re.match(s); m.hasMatch()) out << m.captured(1);
+        return out;
+    }();
+    return names.contains(table);
+}
+
 void createNewDatabase(const QString& path, const QString& key) {
     const QFileInfo fi(path);
     if (!safefile::makePrivateFolder(fi.absolutePath()))

@@ -57,25 +57,36 @@ void DatasetModel::setCheckColumn(const QString& name) {
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= columns_) return {};
-    const QVariant v = ds_.value(index.row(), index.column());
-    if (!checkColumn_.isEmpty() && ds_.fieldName(index.column()) == checkColumn_) {
-        if (role == Qt::CheckStateRole) return !v.isNull() && v.toBool() ? Qt::Checked : Qt::Unchecked;
+    const int row = index.row(), column = index.column();
+    // Painting asks for several roles of every cell shown: each answered from the stored value,
+    // without making the others.
+    if (!checkColumn_.isEmpty() && ds_.fieldName(column) == checkColumn_) {
+        if (role == Qt::CheckStateRole) {
+            const QVariant v = ds_.value(row, column);
+            return !v.isNull() && v.toBool() ? Qt::Checked : Qt::Unchecked;
+        }
         if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
-        if (role == Qt::EditRole) return v;
+        if (role == Qt::EditRole) return ds_.value(row, column);
         return {};
     }
-    if (role == Qt::DisplayRole) return displayText(v);
-    if (role == Qt::EditRole) return v;
-    if (role == Qt::TextAlignmentRole) {
-        if (v.typeId() == qMetaTypeId<Money>()) return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
+    switch (role) {
+    case Qt::DisplayRole:
+        return ds_.displayText(row, column);
+    case Qt::EditRole:
+        return ds_.value(row, column);
+    case Qt::TextAlignmentRole:
+        return ds_.fieldType(column) == FieldType::Money ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                                         : int(Qt::AlignLeft | Qt::AlignVCenter);
+    default:
+        return {};
     }
-    return {};
 }
 
 QVariant DatasetModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o == Qt::Horizontal && role == Qt::DisplayRole) return ds_.fieldName(section);
     if (o == Qt::Horizontal && role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    if (o == Qt::Horizontal && role == Qt::SizeHintRole && titleSize_)
+        return titleSize_(ds_.fieldName(section));
     // The narrow strip at the left of a list marks rows; it shows no row numbers.
     if (o == Qt::Vertical && role == Qt::DisplayRole) return QString();
     // Its size is fixed by the grid: giving it here spares measuring every row's header when a

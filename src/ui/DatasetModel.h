@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QSize>
+#include <functional>
 
 class Dataset;
 
@@ -21,6 +23,9 @@ public:
 
     // A yes/no column shown as a check box (ticked for yes) instead of text.
     void setCheckColumn(const QString& name);
+    // The size of a column title, given to the header so that it does not lay out every title
+    // again each time the list is read.
+    void setTitleSize(std::function<QSize(const QString&)> size) { titleSize_ = std::move(size); }
 
 private:
     void reset();
@@ -30,5 +35,6 @@ private:
     Dataset& ds_;
     int columns_ = 0;
     QString checkColumn_;
+    std::function<QSize(const QString&)> titleSize_;
     int rows_ = 0; // as the views were last told
 };

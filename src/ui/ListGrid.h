@@ -30,14 +30,10 @@ public:
     // Columns shown, in order: (dataset column index, title).
     QList<int> visibleColumns() const;
 
-protected:
-    void changeEvent(QEvent* e) override;
-
 private:
     void syncFromDataset();
     // A column's width without a given one: from its title, measured once per font.
     int titleWidth(const QString& name);
-    QHash<QString, int> titleWidths_;
     Dataset& ds_;
     DatasetModel* model_;
     QStringList hidden_;

@@ -6,6 +6,9 @@
 #include "ui/ListGrid.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 // The list grid over its dataset: other rows under the same columns keep the grid's column set-up
@@ -56,6 +59,28 @@ private slots:
         ds.open();
         QCOMPARE(g.model()->rowCount(), 3);
         setUpKept();
+    }
+
+    // The grid hands its header the titles' sizes, each laid out once for the run: the header is as
+    // high as when it lays every title out itself, and the columns without a given width as wide.
+    void titlesMeasuredOnceLookTheSame() {
+        TestApp t;
+        for (Dataset* ds : {&t.dm.ADODS_xsda, &t.dm.ADODS_userinfo}) {
+            ds->open();
+            ListGrid grid(*ds);
+            grid.setUpColumns();
+            QStandardItemModel plain(0, ds->fieldCount());
+            for (int c = 0; c < ds->fieldCount(); ++c)
+                plain.setHorizontalHeaderItem(c, new QStandardItem(ds->fieldName(c)));
+            QTableView view;
+            view.setModel(&plain);
+            view.setColumnHidden(ds->fieldIndex("编号"), true);
+            QCOMPARE(grid.horizontalHeader()->sizeHint().height(),
+                     view.horizontalHeader()->sizeHint().height());
+            for (int c : grid.visibleColumns())
+                QCOMPARE(grid.columnWidth(c),
+                         qMax(80, grid.fontMetrics().horizontalAdvance(ds->fieldName(c)) + 30));
+        }
     }
 };
 TAZUVE_TEST(ListGridTest)
