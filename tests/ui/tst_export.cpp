@@ -13,7 +13,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -40,6 +44,38 @@ QByteArray unzipEntry(const QString& zip, const QString& entry) {
 
 QStringList filesIn(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Runs work in a child process of its own with a folder that is a small disk of its own (a tmpfs of
+// 64 KiB in a mount namespace of the child's); gives back what work returned, or why there was no
+// such disk.
+QString onSmallDisk(const QString& folder, const std::function<QString()>& work) {
+    int fds[2];
+    if (::pipe(fds) != 0) return QStringLiteral("no pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        QByteArray out;
+        // As root a namespace of mounts of its own; otherwise as root of a user namespace.
+        const bool alone = ::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0;
+        if (!alone || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            out = "SKIP no tmpfs of our own";
+        else
+            out = work().toUtf8();
+        if (::write(fds[1], out.constData(), size_t(out.size())) < 0) ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    QByteArray said;
+    char buf[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buf, sizeof buf)) > 0)
+        said.append(buf, n);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return QString::fromUtf8(said);
 }
 
 } // namespace
@@ -219,6 +255,18 @@ private slots:
         exporting::exportGrid(*t.ctx, nullptr, grid, "x");
         QCOMPARE(t.messages.log.size(), 1);
 
+        // A folder that cannot be written, even by root.
+        t.messages.clear();
+        t.files.answers = {QStringLiteral("/sys/tazuvell-export.xlsx")};
+        exporting::exportGrid(*t.ctx, nullptr, grid, "x");
+        QCOMPARE(t.messages.log.size(), 1);
+        QVERIFY2(t.messages.lastText().contains(QStringLiteral("没有在这个文件夹中写入文件的权限")),
+                 qPrintable(t.messages.lastText()));
+        QVERIFY2(t.messages.lastText().contains(QStringLiteral("请另选一个可以写入的文件夹")),
+                 qPrintable(t.messages.lastText()));
+        QVERIFY2(t.messages.lastText().contains(QStringLiteral("Permission denied")),
+                 qPrintable(t.messages.lastText()));
+
         // Closed list: nothing asked, nothing written.
         ds.close();
         t.messages.clear();
@@ -226,6 +274,45 @@ private slots:
         exporting::exportGrid(*t.ctx, nullptr, grid, "x");
         QVERIFY(t.messages.log.isEmpty());
         QVERIFY(!QFile::exists(out + "/closed.xlsx"));
+    }
+
+    // A disk that fills up during an export: the operator reads in Chinese that the disk is full and
+    // what to do, with the library's or the system's text as the detail; no partial file is left.
+    void fullDiskIsToldInChinese_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("xlsx") << "full.xlsx";
+        QTest::newRow("csv") << "full.csv";
+    }
+    void fullDiskIsToldInChinese() {
+        QFETCH(QString, name);
+        TestApp t;
+        // Texts that do not pack small: about half a megabyte of varied Chinese characters.
+        for (int i = 0; i < 40; ++i) {
+            QString remark;
+            for (int k = 0; k < 4000; ++k)
+                remark += QChar(0x4E00 + (i * 7919 + k * 104729) % 20000);
+            t.insert("其它收支", {{"日期", "2024-05-01"},
+                                  {"收支项目", QStringLiteral("伙食费")},
+                                  {"类型", QStringLiteral("收入")},
+                                  {"金额", QVariant::fromValue(Money::fromCents(i))},
+                                  {"备注", remark}});
+        }
+        Dataset& ds = t.dm.ADODS_qtsz;
+        ds.open();
+        ListGrid grid(ds);
+        grid.setUpColumns({"编号"});
+        const QString disk = t.folder() + "/disk";
+        QVERIFY(QDir().mkpath(disk));
+        const QString said = onSmallDisk(disk, [&] {
+            const QString err = exporting::writeGrid(grid, disk + "/" + name);
+            return err + QStringLiteral("\nLEFT ") + filesIn(disk).join(QLatin1Char(' '));
+        });
+        if (said.startsWith("SKIP")) QSKIP(qPrintable(said));
+        QVERIFY2(said.startsWith(QStringLiteral("无法写入文件")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("磁盘空间不足，文件没有导出。")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("请删除不用的文件腾出空间")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("No space left on device")), qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("\nLEFT ")), qPrintable(said)); // nothing left on the disk
     }
 };
 
