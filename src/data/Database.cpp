@@ -2,6 +2,7 @@
 
 #include "data/Engine.h"
 #include "data/Pg.h"
+#include "data/RowStore.h"
 #include "data/SqlShape.h"
 #include "data/Sqlite.h"
 #include "data/ValueEdge.h"
@@ -104,6 +105,15 @@ FieldType Statement::columnType(int i) const {
 
 QVariant Statement::column(int i) const {
     return impl_->read(i, columnType(i));
+}
+
+void Statement::readRow(RowStore& rows, int row, int first) const {
+    impl_->readRow(rows, row, first);
+}
+
+void engine::Prepared::readRow(RowStore& rows, int row, int first) const {
+    for (int i = first, n = columnCount(); i < n; ++i)
+        rows.setValue(row, i - first, read(i, rows.type(i - first)));
 }
 
 void Statement::reset() {

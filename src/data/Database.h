@@ -18,6 +18,7 @@ namespace engine {
 class Connection;
 class Prepared;
 } // namespace engine
+class RowStore;
 
 enum class FieldType { Text, Integer, Money, Date, Boolean, Real, Unknown };
 
@@ -72,6 +73,10 @@ public:
     // is refused, naming the parameter, before it runs.
     bool step();
     QVariant column(int i) const;
+    // The current row's columns from first on into row of rows (a row just appended: every value
+    // NULL), column i as rows' column i - first, of the types given there: what column() gives,
+    // without a QVariant on the way.
+    void readRow(RowStore& rows, int row, int first) const;
     int columnCount() const;
     QString columnName(int i) const;
     // The declared type of a plain column; for an expression over money columns (a sum, a

@@ -32,11 +32,9 @@ void Dataset::setParam(const QString& name, const QVariant& value) {
 }
 
 void Dataset::readRows(Statement& st, int keyColumn, int offset) {
-    const int n = st.columnCount();
     while (st.step()) {
         const int r = rows_.appendRow();
-        for (int i = offset; i < n; ++i)
-            rows_.setValue(r, i - offset, st.column(i));
+        st.readRow(rows_, r, offset);
         rowids_.push_back(offset > 0       ? st.column(0).toLongLong()
                           : keyColumn >= 0 ? rows_.number(r, keyColumn)
                                            : 0);
@@ -139,13 +137,11 @@ std::pair<const RowStore*, int> Dataset::pageRow(int index) const {
     for (int i = 0; i < kPageRows; ++i)
         st.bind(QStringLiteral("__k%1").arg(i),
                 i < count ? QVariant(rowids_[size_t(first + i)]) : QVariant());
-    const int n = st.columnCount();
     while (st.step()) {
         // A row deleted since the list was opened stays empty.
         const int at = slot.value(st.column(0).toLongLong(), -1);
         if (at < 0) continue;
-        for (int i = 1; i < n; ++i)
-            page->rows.setValue(at, i - 1, st.column(i));
+        st.readRow(page->rows, at, 1);
     }
     return {&page->rows, index - first};
 }

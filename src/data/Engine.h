@@ -51,6 +51,10 @@ public:
     // The value of a column of the current row in the form of type: Money for money, QDate for a
     // date, bool, qlonglong, double, QString; an invalid QVariant for NULL.
     virtual QVariant read(int i, FieldType type) const = 0;
+    // The columns from first on into a row just appended to rows (every value NULL), each as read()
+    // gives it for the type of its column in rows. An engine reads them without a QVariant where it
+    // can; this one goes through read().
+    virtual void readRow(RowStore& rows, int row, int first) const;
 };
 
 // One open connection.

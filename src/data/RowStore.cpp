@@ -3,23 +3,11 @@
 #include "core/Dates.h"
 #include "core/Money.h"
 #include "data/DbError.h"
+#include "data/ValueText.h"
 
 #include <QDate>
 #include <bit>
 #include <limits>
-
-namespace {
-
-// The text of a value held as read (a column of no declared type).
-QString textOf(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return {};
-    if (v.typeId() == qMetaTypeId<Money>()) return v.value<Money>().toString();
-    if (v.typeId() == QMetaType::QDate) return dates::toText(v.toDate());
-    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("是") : QStringLiteral("否");
-    return v.toString();
-}
-
-} // namespace
 
 RowStore::RowStore(QVector<FieldType> types) {
     columns_.resize(size_t(types.size()));
@@ -169,7 +157,7 @@ QVariant RowStore::value(int row, int column) const {
 
 QString RowStore::displayText(int row, int column) const {
     const Column& col = columns_[size_t(column)];
-    if (col.type == FieldType::Unknown) return textOf(col.others[size_t(row)]);
+    if (col.type == FieldType::Unknown) return valueText(col.others[size_t(row)]);
     const Cell& c = col.cells[size_t(row)];
     if (c.bytes < 0) return {};
     switch (col.type) {
@@ -182,7 +170,7 @@ QString RowStore::displayText(int row, int column) const {
     case FieldType::Integer:
         return QString::number(c.number);
     case FieldType::Real:
-        return textOf(std::bit_cast<double>(c.number));
+        return valueText(std::bit_cast<double>(c.number));
     case FieldType::Text:
     case FieldType::Unknown:
         break;

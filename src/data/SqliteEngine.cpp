@@ -1,5 +1,6 @@
 // The file engine: one SQLCipher connection to the encrypted data file, and its statements.
 #include "data/Engine.h"
+#include "data/RowStore.h"
 #include "data/Sqlite.h"
 
 #include "core/Dates.h"
@@ -321,8 +322,57 @@ public:
         return declared ? fieldTypeFromDeclared(QString::fromUtf8(declared)) : FieldType::Unknown;
     }
     QVariant read(int i, FieldType type) const override { return readValue(st_, i, type); }
+    void readRow(RowStore& rows, int row, int first) const override {
+        for (int i = first, n = sqlite3_column_count(st_); i < n; ++i)
+            readStored(rows, row, i - first, i);
+    }
 
 private:
+    // readValue() into the store: the engine's own bytes and numbers, two or three calls a value.
+    void readStored(RowStore& rows, int row, int column, int i) const {
+        const FieldType type = rows.type(column);
+        if (type == FieldType::Text) {
+            // A text column reads as text whatever is stored; no pointer is NULL (or no memory).
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+            if (text)
+                rows.setText(row, column, text, sqlite3_column_bytes(st_, i));
+            else if (sqlite3_column_type(st_, i) != SQLITE_NULL)
+                rows.setValue(row, column, readValue(st_, i, type));
+            return;
+        }
+        const int storage = sqlite3_column_type(st_, i);
+        if (storage == SQLITE_NULL) return;
+        switch (type) {
+        case FieldType::Money:
+            if (storage == SQLITE_INTEGER) {
+                rows.setNumber(row, column, sqlite3_column_int64(st_, i));
+                return;
+            }
+            break;
+        case FieldType::Date: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+            const QDate d = valueedge::storedDate(text, sqlite3_column_bytes(st_, i));
+            if (d.isValid()) {
+                rows.setNumber(row, column, d.toJulianDay());
+                return;
+            }
+            break;
+        }
+        case FieldType::Boolean:
+            rows.setNumber(row, column, sqlite3_column_int64(st_, i) != 0);
+            return;
+        case FieldType::Integer:
+            rows.setNumber(row, column, sqlite3_column_int64(st_, i));
+            return;
+        case FieldType::Real:
+            rows.setReal(row, column, sqlite3_column_double(st_, i));
+            return;
+        default:
+            break;
+        }
+        rows.setValue(row, column, readValue(st_, i, type));
+    }
+
     sqlite3_stmt* st_;
 };
 

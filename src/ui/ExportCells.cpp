@@ -54,7 +54,8 @@ void appendCents(QByteArray& out, std::int64_t cents) {
     char buf[32];
     char* p = buf;
     if (cents < 0) *p++ = '-';
-    p = std::to_chars(p, buf + sizeof buf, a / 100).ptr;
+    // Room kept for the point and the two decimals.
+    p = std::to_chars(p, buf + sizeof buf - 3, a / 100).ptr;
     *p++ = '.';
     *p++ = char('0' + a % 100 / 10);
     *p++ = char('0' + a % 10);
