@@ -8,6 +8,7 @@
 #include "data/Schema.h"
 #include "printing/PreviewHost.h"
 #include "ui/AppContext.h"
+#include "ui/ListGrid.h"
 #include "ui/Messages.h"
 #include "ui/ModalHost.h"
 
@@ -96,10 +97,12 @@ AppContext& Env::ctx() {
     if (!p.ctx) {
         p.ctx = std::make_unique<AppContext>(p.dm, p.clock, p.messages, p.modal, p.files, p.preview, p.paths);
         p.ctx->session.setOperator(schema::superUserName());
-        // Before any list opens, the sign-in and main windows have been drawn: the fonts of the
-        // Chinese texts are loaded.
+        // As the start-up leaves the program before any list opens: the sign-in and main windows
+        // drawn (the fonts of the Chinese texts loaded), the lists' titles laid out while the
+        // sign-in waited for the password.
         QLabel drawn(QStringLiteral("Vetrio幼儿园管理系统：操作人员、用户密码、基本数据、日常操作"));
         drawn.grab();
+        ListGrid::measureTitles(schema::columnNames());
     }
     return *p.ctx;
 }

@@ -13,9 +13,11 @@
 #include "core/Settings.h"
 #include "data/DMForm.h"
 #include "data/DbError.h"
+#include "data/Schema.h"
 #include "ui/AppContext.h"
 #include "ui/Icons.h"
 #include "ui/Language.h"
+#include "ui/ListGrid.h"
 #include "ui/Messages.h"
 #include "ui/ModalHost.h"
 #include "ui/PreviewWindowHost.h"
@@ -117,7 +119,11 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
             checkStarted = true;
             check = std::async(std::launch::async, [source] { return Database::checkForDamage(source); });
         };
-        OnFirstPaint afterShown(shell.login.get(), startCheck);
+        OnFirstPaint afterShown(shell.login.get(), [&startCheck] {
+            startCheck();
+            // While the operator types the password: the lists' titles laid out for their first opening.
+            ListGrid::measureTitles(schema::columnNames());
+        });
         bool refused = false;
         bool checked = false;
         shell.login->mayEnter = [&] {

@@ -1,26 +1,74 @@
 #include "data/DatasetSql.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace datasetsql {
 
+namespace {
+
+// Statements are looked at by hand: a pattern would be compiled the first time a list opens.
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+qsizetype skipSpace(QStringView s, qsizetype i) {
+    while (i < s.size() && s[i].isSpace())
+        ++i;
+    return i;
+}
+
+// Whether the word stands at i, whole (no word character right after it), in any case.
+bool wordAt(QStringView s, qsizetype i, QLatin1StringView word) {
+    if (i < 0 || i + word.size() > s.size()) return false;
+    if (s.mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0) return false;
+    return i + word.size() == s.size() || !isWordChar(s[i + word.size()]);
+}
+
+// Whether a "group by" stands anywhere from i on.
+bool groupedFrom(QStringView s, qsizetype i) {
+    for (; i < s.size(); ++i) {
+        if ((i > 0 && isWordChar(s[i - 1])) || !wordAt(s, i, QLatin1StringView("group"))) continue;
+        const qsizetype by = skipSpace(s, i + 5);
+        if (by > i + 5 && wordAt(s, by, QLatin1StringView("by"))) return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool singleTable(const QString& sql, QString* table, QString* list, QString* rest) {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s+(.+?)\\s+from\\s+\\[([^\\]]+)\\](\\s+(where|order)\\b.*|\\s*)$"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = re.match(sql);
-    if (!m.hasMatch()) return false;
-    const QString l = m.captured(1);
-    if (l.startsWith(QLatin1String("distinct"), Qt::CaseInsensitive)) return false;
-    // Grouped rows are no rows of the table: nothing to edit by row id.
-    static const QRegularExpression grouped(QStringLiteral("\\bgroup\\s+by\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (grouped.match(m.captured(3)).hasMatch()) return false;
-    *list = l;
-    *table = m.captured(2);
-    *rest = m.captured(3);
-    return true;
+    const QStringView s(sql);
+    qsizetype i = skipSpace(s, 0);
+    if (!wordAt(s, i, QLatin1StringView("select"))) return false;
+    const qsizetype listStart = skipSpace(s, i + 6);
+    if (listStart == i + 6 || listStart >= s.size()) return false;
+    // The first " from [T]" that the rest of the statement follows as a where or an order by.
+    for (qsizetype at = listStart + 1; at < s.size(); ++at) {
+        if (!s[at - 1].isSpace() || !wordAt(s, at, QLatin1StringView("from"))) continue;
+        qsizetype listEnd = at - 1;
+        while (listEnd > listStart && s[listEnd - 1].isSpace())
+            --listEnd;
+        if (listEnd <= listStart) continue;
+        const qsizetype open = skipSpace(s, at + 4);
+        if (open == at + 4 || open >= s.size() || s[open] != QLatin1Char('[')) continue;
+        const qsizetype close = s.indexOf(QLatin1Char(']'), open + 1);
+        if (close < 0) return false;
+        if (close == open + 1) continue;
+        const qsizetype next = skipSpace(s, close + 1);
+        const bool tail =
+            next == s.size() || (next > close + 1 && (wordAt(s, next, QLatin1StringView("where")) ||
+                                                      wordAt(s, next, QLatin1StringView("order"))));
+        if (!tail) continue;
+        const QStringView l = s.mid(listStart, listEnd - listStart);
+        if (l.startsWith(QLatin1StringView("distinct"), Qt::CaseInsensitive)) return false;
+        // Grouped rows are no rows of the table: nothing to edit by row id.
+        if (groupedFrom(s, close + 1)) return false;
+        *list = l.toString();
+        *table = s.mid(open + 1, close - open - 1).toString();
+        *rest = s.mid(close + 1).toString();
+        return true;
+    }
+    return false;
 }
 
 QString whereClause(const Filter& f, QVariantMap* params) {
@@ -55,18 +103,19 @@ QString whereClause(const Filter& f, QVariantMap* params) {
 }
 
 QString withCondition(const QString& rest, const QString& condition) {
-    static const QRegularExpression order(QStringLiteral("\\border\\s+by\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression where(QStringLiteral("^\\s*where\\b"),
-                                          QRegularExpression::CaseInsensitiveOption);
+    const QStringView r(rest);
+    // Cut before the last "order by".
     qsizetype cut = rest.size();
-    for (auto it = order.globalMatch(rest); it.hasNext();)
-        cut = it.next().capturedStart();
+    for (qsizetype i = 0; i < r.size(); ++i) {
+        if ((i > 0 && isWordChar(r[i - 1])) || !wordAt(r, i, QLatin1StringView("order"))) continue;
+        const qsizetype by = skipSpace(r, i + 5);
+        if (by > i + 5 && wordAt(r, by, QLatin1StringView("by"))) cut = i;
+    }
     QString head = rest.left(cut);
     const QString tail = rest.mid(cut);
-    const auto w = where.match(head);
-    if (w.hasMatch())
-        head = QStringLiteral(" where (%1) and (%2) ").arg(head.mid(w.capturedEnd()).trimmed(), condition);
+    const qsizetype w = skipSpace(head, 0);
+    if (wordAt(head, w, QLatin1StringView("where")))
+        head = QStringLiteral(" where (%1) and (%2) ").arg(QStringView(head).mid(w + 5).trimmed(), condition);
     else
         head = QStringLiteral(" where %1 ").arg(condition);
     return head + tail;

@@ -256,16 +256,51 @@ void upgrade(Database& db) {
     t.commit();
 }
 
-bool numberedTable(const QString& table) {
-    static const QStringList names = [] {
-        QStringList out;
-        static const QRegularExpression re(QStringLiteral(
-            "^CREATE TABLE (?:IF NOT EXISTS )?\\[([^\\]]+)\\] \\(\\[编号\\] INTEGER PRIMARY KEY"));
-        for (const QString& s : newDatabaseStatements(QString()))
-            if (const auto m = re.match(s); m.hasMatch()) out << m.captured(1);
+namespace {
+
+// What the tables' statements say of their columns, read once from the statements themselves.
+struct Columns {
+    QStringList names;    // every column's name, once
+    QStringList numbered; // the tables whose [编号] is their row key
+};
+
+const Columns& columns() {
+    static const Columns c = [] {
+        Columns out;
+        const QString key = QStringLiteral("] ([编号] INTEGER PRIMARY KEY");
+        for (const QString& s : newDatabaseStatements(QString())) {
+            // "CREATE TABLE [T] (", the tables added later "CREATE TABLE IF NOT EXISTS [T] (".
+            qsizetype start = -1;
+            for (const QLatin1StringView head :
+                 {QLatin1StringView("CREATE TABLE ["), QLatin1StringView("CREATE TABLE IF NOT EXISTS [")})
+                if (s.startsWith(head)) start = head.size();
+            if (start < 0) continue;
+            const qsizetype end = s.indexOf(QLatin1Char(']'), start);
+            if (end < 0) continue;
+            if (QStringView(s).mid(end).startsWith(key)) out.numbered << s.mid(start, end - start);
+            // "[name] TYPE" after the opening parenthesis.
+            for (qsizetype at = s.indexOf(QLatin1Char('('), end);
+                 (at = s.indexOf(QLatin1Char('['), at)) >= 0;) {
+                const qsizetype close = s.indexOf(QLatin1Char(']'), at);
+                if (close < 0) break;
+                const QString name = s.mid(at + 1, close - at - 1);
+                if (!out.names.contains(name)) out.names << name;
+                at = close;
+            }
+        }
         return out;
     }();
-    return names.contains(table);
+    return c;
+}
+
+} // namespace
+
+QStringList columnNames() {
+    return columns().names;
+}
+
+bool numberedTable(const QString& table) {
+    return columns().numbered.contains(table);
 }
 
 void createNewDatabase(const QString& path, const QString& key) {

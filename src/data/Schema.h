@@ -22,6 +22,9 @@ QStringList requiredTableNames();
 // later (the rights without a tick for every operator). Does nothing on a current file. Throws DbError.
 void upgrade(Database& db);
 
+// The names of every table's columns, each once.
+QStringList columnNames();
+
 // Whether a table's [编号] is its row key (INTEGER PRIMARY KEY AUTOINCREMENT, never reused).
 bool numberedTable(const QString& table);
 

@@ -1,6 +1,5 @@
 #include "data/SqlShape.h"
 
-#include <QRegularExpression>
 #include <QSet>
 
 namespace sqlshape {
@@ -125,15 +124,30 @@ QList<QList<Token>> parenthesised(const QList<Token>& t, qsizetype open, qsizety
 
 // The text of the select list of a select statement, split at top-level commas.
 QStringList selectList(const QString& sql) {
-    static const QRegularExpression start(QStringLiteral("^\\s*select\\s+(distinct\\s+|all\\s+)?"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    const auto m = start.match(sql);
-    if (!m.hasMatch()) return {};
+    // "select", then "distinct" or "all" when there, by hand: a pattern would be compiled the
+    // first time a list opens.
+    const qsizetype n = sql.size();
+    auto spaces = [&](qsizetype i) {
+        while (i < n && sql[i].isSpace())
+            ++i;
+        return i;
+    };
+    auto keyword = [&](qsizetype i, QLatin1StringView word) {
+        return i + word.size() < n &&
+               QStringView(sql).mid(i, word.size()).compare(word, Qt::CaseInsensitive) == 0 &&
+               sql[i + word.size()].isSpace();
+    };
+    qsizetype from = spaces(0);
+    if (!keyword(from, QLatin1StringView("select"))) return {};
+    from = spaces(from + 6);
+    if (keyword(from, QLatin1StringView("distinct")))
+        from = spaces(from + 8);
+    else if (keyword(from, QLatin1StringView("all")))
+        from = spaces(from + 3);
     QStringList out;
     int depth = 0;
     QString cur;
-    const qsizetype n = sql.size();
-    for (qsizetype i = m.capturedEnd(); i < n; ++i) {
+    for (qsizetype i = from; i < n; ++i) {
         const QChar c = sql[i];
         if (c == QLatin1Char('[')) {
             const qsizetype end = sql.indexOf(QLatin1Char(']'), i);
@@ -164,10 +178,32 @@ QStringList selectList(const QString& sql) {
         cur += c;
     }
     if (!cur.trimmed().isEmpty()) out << cur.trimmed();
-    static const QRegularExpression alias(QStringLiteral("\\s+as\\s+(\\[[^\\]]*\\]|\\w+)\\s*$"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    for (QString& e : out)
-        e.remove(alias);
+    // Each expression without its " as [name]" or " as name" at the end.
+    for (QString& e : out) {
+        qsizetype j = e.size();
+        while (j > 0 && e[j - 1].isSpace())
+            --j;
+        qsizetype k = j;
+        if (j > 0 && e[j - 1] == QLatin1Char(']')) {
+            k = e.lastIndexOf(QLatin1Char('['), j - 1);
+            if (k < 0 || e.lastIndexOf(QLatin1Char(']'), j - 2) > k) continue;
+        } else {
+            while (k > 0 && (e[k - 1].isLetterOrNumber() || e[k - 1] == QLatin1Char('_')))
+                --k;
+            if (k == j) continue;
+        }
+        qsizetype m = k;
+        while (m > 0 && e[m - 1].isSpace())
+            --m;
+        if (m == k || m < 3 ||
+            QStringView(e).mid(m - 2, 2).compare(QLatin1String("as"), Qt::CaseInsensitive) != 0 ||
+            !e[m - 3].isSpace())
+            continue;
+        qsizetype start = m - 2;
+        while (start > 0 && e[start - 1].isSpace())
+            --start;
+        e.truncate(start);
+    }
     return out;
 }
 

@@ -206,6 +206,12 @@ void ListGrid::setUpColumns(const QStringList& hidden, const QHash<QString, int>
     }
 }
 
+void ListGrid::measureTitles(const QStringList& titles) {
+    const QHeaderView header(Qt::Horizontal);
+    for (const QString& t : titles)
+        measureTitle(&header, t);
+}
+
 int ListGrid::titleWidth(const QString& name) {
     return measureTitle(horizontalHeader(), name).column;
 }

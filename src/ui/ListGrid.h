@@ -30,6 +30,10 @@ public:
     // Columns shown, in order: (dataset column index, title).
     QList<int> visibleColumns() const;
 
+    // Lays the titles out for every grid of the run ahead of their first list (a list's titles are
+    // otherwise laid out when it first opens): the start-up does it while the sign-in waits.
+    static void measureTitles(const QStringList& titles);
+
 private:
     void syncFromDataset();
     // A column's width without a given one: from its title, measured once per font.

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "core/Money.h"
+#include "data/DatasetSql.h"
 #include "data/Filter.h"
 #include "data/RowStore.h"
 #include "ui/DatasetModel.h"
@@ -114,6 +115,57 @@ private slots:
         const BoundFilter bound(
             f, [](const QString&) { return 0; }, [type](int) { return FieldType(type); });
         QCOMPARE(bound.matches(rows, 0), expected);
+    }
+
+    // The statement of a list over one table, taken apart to read only a period's rows.
+    void oneTableStatements_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("parts"); // table|list|rest, or nothing for no one-table statement
+        QTest::newRow("ordered") << "select * from [学生档案]  order by [班级名称]"
+                                 << "学生档案|*|  order by [班级名称]";
+        QTest::newRow("where") << "select [姓名] from [教师档案] where [部门]=:bm"
+                               << "教师档案|[姓名]| where [部门]=:bm";
+        QTest::newRow("upper case, nothing after") << "  SELECT a,\n b FROM [T]  "
+                                                   << "T|a,\n b|  ";
+        QTest::newRow("a select in the list") << "select (select x from [A]) from [B] where 1"
+                                              << "B|(select x from [A])| where 1";
+        QTest::newRow("distinct") << "select distinct [部门] from [教师档案]"
+                                  << "";
+        QTest::newRow("join") << "select * from [A] join [B] on [A].x=[B].x"
+                              << "";
+        QTest::newRow("no space before the table") << "select * from[T]"
+                                                   << "";
+        QTest::newRow("no space before where") << "select * from [T]where x"
+                                               << "";
+        QTest::newRow("no table") << "select 1"
+                                  << "";
+    }
+    void oneTableStatements() {
+        QFETCH(QString, sql);
+        QFETCH(QString, parts);
+        QString table, list, rest;
+        const bool one = datasetsql::singleTable(sql, &table, &list, &rest);
+        const QString found =
+            one ? (QStringList() << table << list << rest).join(QLatin1Char('|')) : QString();
+        QCOMPARE(found, parts);
+    }
+
+    void conditionAdded_data() {
+        QTest::addColumn<QString>("rest");
+        QTest::addColumn<QString>("changed");
+        QTest::newRow("nothing") << ""
+                                 << " where c ";
+        QTest::newRow("order") << " order by [日期]"
+                               << " where c order by [日期]";
+        QTest::newRow("where and order") << " where a=1 ORDER  BY x"
+                                         << " where (a=1) and (c) ORDER  BY x";
+        QTest::newRow("order inside a name") << " where [reorder by]=1"
+                                             << " where ([reorder by]=1) and (c) ";
+    }
+    void conditionAdded() {
+        QFETCH(QString, rest);
+        QFETCH(QString, changed);
+        QCOMPARE(datasetsql::withCondition(rest, QStringLiteral("c")), changed);
     }
 
     // A list of very many rows read a page at a time shows what the whole list would, in the same

@@ -2,6 +2,7 @@
 #include "TestMain.h"
 
 #include "data/Dataset.h"
+#include "data/Schema.h"
 #include "ui/DatasetModel.h"
 #include "ui/ListGrid.h"
 
@@ -65,6 +66,8 @@ private slots:
     // high as when it lays every title out itself, and the columns without a given width as wide.
     void titlesMeasuredOnceLookTheSame() {
         TestApp t;
+        // As the start-up does while the sign-in waits.
+        ListGrid::measureTitles(schema::columnNames());
         for (Dataset* ds : {&t.dm.ADODS_xsda, &t.dm.ADODS_userinfo}) {
             ds->open();
             ListGrid grid(*ds);
