@@ -8,9 +8,6 @@
 namespace {
 
 const QString kRowid = QStringLiteral("__rowid__");
-// A paged dataset reads this many rows at a time and keeps this many pages.
-constexpr int kPageRows = 64;
-constexpr size_t kPagesKept = 16;
 
 } // namespace
 
@@ -74,15 +71,8 @@ void Dataset::open() {
     index_.clear();
     if (paged_) {
         // The row ids in the statement's order; the values of a page of them when they are shown.
-        Statement keys = db_.prepare(QStringLiteral("select [%1].rowid from [%1]%2").arg(table, rest));
-        keys.bindAll(params);
-        while (keys.step())
-            rowids_.push_back(keys.column(0).toLongLong());
-        QStringList in;
-        for (int i = 0; i < kPageRows; ++i)
-            in << QStringLiteral(":__k%1").arg(i);
-        sql = pageSql_ = QStringLiteral("select [%1].rowid as [%2], %3 from [%1] where [%1].rowid in (%4)")
-                             .arg(table, kRowid, list, in.join(QLatin1Char(',')));
+        readKeys(table, rest, params);
+        sql = pageSql_ = pageStatement(table, kRowid, list);
         params.clear();
     }
     // Straight into the rows: a list may hold tens of thousands of them.
@@ -107,45 +97,6 @@ void Dataset::open() {
     emit opened();
 }
 
-std::pair<const RowStore*, int> Dataset::pageRow(int index) const {
-    const int first = index - index % kPageRows;
-    for (Page& p : pages_)
-        if (p.first == first) {
-            p.used = ++uses_;
-            return {&p.rows, index - first};
-        }
-    // A page not held: read in place of the one used longest ago.
-    Page* page = nullptr;
-    if (pages_.size() < kPagesKept) {
-        page = &pages_.emplace_back();
-    } else {
-        page = &pages_.front();
-        for (Page& p : pages_)
-            if (p.used < page->used) page = &p;
-    }
-    page->first = first;
-    page->used = ++uses_;
-    page->rows = RowStore(types_);
-    const int count = qMin(kPageRows, int(rowids_.size()) - first);
-    QHash<qint64, int> slot;
-    for (int i = 0; i < count; ++i) {
-        page->rows.appendRow();
-        slot.insert(rowids_[size_t(first + i)], i);
-    }
-    Statement st = db_.prepare(pageSql_);
-    // Every place given: the last page's empty ones match nothing.
-    for (int i = 0; i < kPageRows; ++i)
-        st.bind(QStringLiteral("__k%1").arg(i),
-                i < count ? QVariant(rowids_[size_t(first + i)]) : QVariant());
-    while (st.step()) {
-        // A row deleted since the list was opened stays empty.
-        const int at = slot.value(st.column(0).toLongLong(), -1);
-        if (at < 0) continue;
-        st.readRow(page->rows, at, 1);
-    }
-    return {&page->rows, index - first};
-}
-
 void Dataset::close() {
     if (!isOpen()) return;
     state_ = State::Inactive;
@@ -153,7 +104,7 @@ void Dataset::close() {
     rowids_.clear();
     rowids_.shrink_to_fit();
     pages_.clear();
-    visible_.clear();
+    visible_.all(0);
     columns_.clear();
     types_.clear();
     index_.clear();
@@ -209,20 +160,18 @@ void Dataset::applyFilter(const Filter& f, bool on) {
 
 void Dataset::rebuildVisible(bool allMatch) {
     const int count = int(rowids_.size());
-    visible_.clear();
-    visible_.reserve(count);
     if (filtered_ && !filter_.isEmpty() && !allMatch) {
+        QVector<int> shown;
         const BoundFilter f(
             filter_, [this](const QString& c) { return fieldIndex(c); },
             [this](int c) { return fieldType(c); });
         for (int i = 0; i < count; ++i) {
             const auto [store, at] = paged_ ? pageRow(i) : std::pair<const RowStore*, int>(&rows_, i);
-            if (f.matches(*store, at)) visible_.append(i);
+            if (f.matches(*store, at)) shown.append(i);
         }
+        visible_.only(std::move(shown));
     } else {
-        visible_.resize(count);
-        for (int i = 0; i < count; ++i)
-            visible_[i] = i;
+        visible_.all(count);
     }
     emit rowsChanged();
 }

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVariantMap>
 #include <QVector>
+#include <deque>
 
 // What the operator is told when a row to be changed or deleted is no longer there.
 QString goneMessage(bool deleting);
@@ -139,6 +140,9 @@ private:
     void readRows(Statement& st, int keyColumn, int offset);
     // Paged: the store holding row index, read when it is not held.
     std::pair<const RowStore*, int> pageRow(int index) const;
+    void readKeys(const QString& table, const QString& rest, const QVariantMap& params);
+    bool readKeysByDay(const QString& table, const QString& rest, const QVariantMap& params);
+    static QString pageStatement(const QString& table, const QString& rowid, const QString& list);
     void refuseWhenPaged(const char* what) const;
 
     Database& db_;
@@ -152,8 +156,31 @@ private:
     QVector<FieldType> types_;
     QHash<QString, int> index_;
     RowStore rows_;
-    std::vector<qint64> rowids_; // of every row in rows_ (or, paged, of every row)
-    QVector<int> visible_;
+    std::deque<qint64>
+        rowids_; // of every row in rows_ (or, paged, of every row); in blocks, never moved whole
+    // The rows shown, by their index: all of them in order (then held as a count), or those the
+    // filter lets through.
+    class Visible {
+    public:
+        void all(int count) {
+            all_ = true;
+            count_ = count;
+            rows_ = {};
+        }
+        void only(QVector<int> rows) {
+            all_ = false;
+            rows_ = std::move(rows);
+        }
+        int size() const { return all_ ? count_ : int(rows_.size()); }
+        bool isEmpty() const { return size() == 0; }
+        int operator[](int i) const { return all_ ? i : rows_[i]; }
+
+    private:
+        bool all_ = true;
+        int count_ = 0;
+        QVector<int> rows_;
+    };
+    Visible visible_;
     int cursor_ = -1;
     bool eof_ = true;
 

@@ -102,15 +102,40 @@ QString whereClause(const Filter& f, QVariantMap* params) {
     return parts.join(QStringLiteral(" and "));
 }
 
-QString withCondition(const QString& rest, const QString& condition) {
-    const QStringView r(rest);
-    // Cut before the last "order by".
-    qsizetype cut = rest.size();
+namespace {
+
+// Where the last "order by" starts, or the end; after is where its terms start.
+qsizetype lastOrderBy(QStringView r, qsizetype* after = nullptr) {
+    qsizetype cut = r.size();
     for (qsizetype i = 0; i < r.size(); ++i) {
         if ((i > 0 && isWordChar(r[i - 1])) || !wordAt(r, i, QLatin1StringView("order"))) continue;
         const qsizetype by = skipSpace(r, i + 5);
-        if (by > i + 5 && wordAt(r, by, QLatin1StringView("by"))) cut = i;
+        if (by > i + 5 && wordAt(r, by, QLatin1StringView("by"))) {
+            cut = i;
+            if (after) *after = by + 2;
+        }
     }
+    return cut;
+}
+
+} // namespace
+
+bool orderedByColumn(const QString& rest, QString* before, QString* column) {
+    const QStringView r(rest);
+    qsizetype at = 0;
+    const qsizetype cut = lastOrderBy(r, &at);
+    if (cut == r.size()) return false;
+    at = skipSpace(r, at);
+    if (at >= r.size() || r[at] != QLatin1Char('[')) return false;
+    const qsizetype close = r.indexOf(QLatin1Char(']'), at);
+    if (close < 0 || close == at + 1 || skipSpace(r, close + 1) != r.size()) return false;
+    *before = rest.left(cut);
+    *column = rest.mid(at + 1, close - at - 1);
+    return true;
+}
+
+QString withCondition(const QString& rest, const QString& condition) {
+    const qsizetype cut = lastOrderBy(QStringView(rest));
     QString head = rest.left(cut);
     const QString tail = rest.mid(cut);
     const qsizetype w = skipSpace(head, 0);

@@ -20,4 +20,7 @@ QString whereClause(const Filter& f, QVariantMap* params);
 // rest (" where …", " order by …" or nothing) with the condition added to its where clause.
 QString withCondition(const QString& rest, const QString& condition);
 
+// Whether rest ends with "order by [C]", one column in its own order: the rest before it and C.
+bool orderedByColumn(const QString& rest, QString* before, QString* column);
+
 } // namespace datasetsql

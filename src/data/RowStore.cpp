@@ -24,6 +24,15 @@ void RowStore::reserve(int rows) {
     }
 }
 
+void RowStore::clear() {
+    for (Column& col : columns_) {
+        col.cells.clear();
+        col.others.clear();
+    }
+    text_.clear();
+    rows_ = 0;
+}
+
 int RowStore::appendRow() {
     for (Column& col : columns_) {
         if (col.type == FieldType::Unknown)

@@ -23,6 +23,8 @@ public:
     FieldType type(int column) const { return columns_[size_t(column)].type; }
     void reserve(int rows);
 
+    // No rows (the memory kept for the next ones).
+    void clear();
     // A new row at the end, every value NULL; returns its index.
     int appendRow();
     void removeRow(int row);

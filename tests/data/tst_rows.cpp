@@ -201,6 +201,22 @@ private slots:
         paged.open();
         QCOMPARE(paged.recordCount(), 2500);
         same();
+        // Rows without a date come first; a date column holding another text is sorted by the engine
+        // (a server's date column holds none).
+        for (const char* day : {"NULL", "'2024-01-05'", "'不是日期'"}) {
+            if (t.onServer() && QByteArrayView(day) == "'不是日期'") continue;
+            t.dm.mainADOC.exec(QStringLiteral("insert into [收支日记帐] ([日期],[备注]) values (%1,'另一笔')")
+                                   .arg(QString::fromUtf8(day)));
+            whole.refresh();
+            paged.refresh();
+            same();
+        }
+        // Row ids with gaps.
+        t.dm.mainADOC.exec(QStringLiteral("delete from [收支日记帐] where rowid % 10 = 3"));
+        whole.refresh();
+        paged.refresh();
+        QCOMPARE(paged.recordCount(), 2252);
+        same();
         const Filter f =
             Filter().add(QStringLiteral("金额"), Condition::Op::Gt, money(0)).addContains("备注", "9");
         whole.applyFilter(f, true);
@@ -211,7 +227,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DbError, paged.edit());
         QVERIFY_THROWS_EXCEPTION(DbError, paged.append());
         QVERIFY_THROWS_EXCEPTION(DbError, paged.remove());
-        QCOMPARE(t.count("收支日记帐"), 2500);
+        QCOMPARE(t.count("收支日记帐"), 2252);
     }
 };
 
