@@ -1,6 +1,7 @@
 #include "app/Artwork.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -82,14 +83,13 @@ void drawHills(QPainter& p, const QRectF& r) {
 
 } // namespace
 
-QPixmap splash() {
-    QPixmap pm(500, 228);
-    QPainter p(&pm);
+void paintSplash(QPainter& p) {
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, 228);
     sky.setColorAt(0, QColor(120, 190, 245));
     sky.setColorAt(1, QColor(215, 238, 255));
-    p.fillRect(pm.rect(), sky);
+    p.fillRect(QRect(0, 0, 500, 228), sky);
     drawSun(p, QPointF(440, 52), 22);
     drawCloud(p, QPointF(90, 40), 0.9);
     drawCloud(p, QPointF(330, 30), 0.7);
@@ -114,7 +114,7 @@ QPixmap splash() {
     p.setPen(QColor(60, 120, 180));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0.5, 0.5, 499, 227));
-    return pm;
+    p.restore();
 }
 
 QPixmap banner(const QSize& size) {
@@ -231,11 +231,33 @@ QImage programIconImage(int size) {
     return img;
 }
 
+namespace {
+
+// The program's icon drawn at the size asked for and not kept: the window system takes the sizes it
+// wants when a window is made, and nothing is drawn before.
+class ProgramIconEngine : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        const QPixmap pm = QPixmap::fromImage(programIconImage(qMax(1, qMin(size.width(), size.height()))));
+        // Other modes (disabled, selected) as the style makes them from the normal picture.
+        return mode == QIcon::Normal ? pm : QIcon(pm).pixmap(size, mode, state);
+    }
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        p->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> out;
+        for (int px : programIconSizes())
+            out << QSize(px, px);
+        return out;
+    }
+    QIconEngine* clone() const override { return new ProgramIconEngine; }
+};
+
+} // namespace
+
 QIcon programIcon() {
-    QIcon icon;
-    for (int px : programIconSizes())
-        icon.addPixmap(QPixmap::fromImage(programIconImage(px)));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 } // namespace artwork

@@ -1,5 +1,7 @@
 #pragma once
 
+class QPainter;
+
 #include <QColor>
 #include <QIcon>
 #include <QImage>
@@ -9,8 +11,8 @@
 // The program's built-in pictures, drawn at run time so that no picture file has to be shipped.
 namespace artwork {
 
-// The splash picture, 500 × 228.
-QPixmap splash();
+// The splash picture, 500 × 228 at the painter's origin.
+void paintSplash(QPainter& p);
 // The band across the top of the sign-in window.
 QPixmap banner(const QSize& size);
 // The main window's background until a picture of the operator's choice replaces it.

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-class QLabel;
-
 // The start-up picture: borderless, centred, on the screen until the first successful sign-in.
 class TsplashForm : public QWidget {
     Q_OBJECT
@@ -13,5 +11,5 @@ public:
     // Shows the window and paints it at once, before the slow parts of the start-up run.
     void showNow();
 
-    QLabel* Image1;
+    QWidget* Image1;
 };

@@ -27,6 +27,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -62,6 +63,18 @@ int runProgram(QApplication& app) {
 }
 
 int runProgram(QApplication& app, const QStringList& arguments, Messages& messages, Clock* givenClock) {
+    const AppPaths paths = AppPaths::fromArguments(arguments);
+    const Settings settings(paths.settingsFile());
+    const Settings::Key key = settings.databaseKey();
+    const DataSource source = datasource::fromSettings(paths, settings);
+    DMForm dm;
+    // Opening the file derives its key from the password, slowly on purpose: on a processor of its
+    // own while the splash and the program's looks are made. Nothing else uses dm until it is open.
+    std::future<void> opened = std::async(std::launch::async | std::launch::deferred, [&dm, &source, &key] {
+        if (!key.problem.isEmpty()) throw DbError(key.problem);
+        dm.openDatabase(source);
+    });
+
     // The name the desktop shows for the program. Not the display name: Qt would append that to
     // every window title, and the system's titles stand exactly as they are.
     app.setApplicationName(QStringLiteral("Vetrio幼儿园管理系统"));
@@ -76,15 +89,12 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     // Goes away when the sign-in window shows; whatever is left of it goes at the end.
     QPointer<TsplashForm> splash = new TsplashForm;
     splash->showNow();
+    // Still while the key is derived: the icon theme read, which the sign-in window's buttons (and
+    // every window's after them) take their pictures from.
+    QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
 
-    const AppPaths paths = AppPaths::fromArguments(arguments);
-    const Settings settings(paths.settingsFile());
-    const Settings::Key key = settings.databaseKey();
-    const DataSource source = datasource::fromSettings(paths, settings);
-    DMForm dm;
     try {
-        if (!key.problem.isEmpty()) throw DbError(key.problem);
-        dm.openDatabase(source);
+        opened.get();
     } catch (const DbError& e) {
         delete splash.data();
         dm.closeDatabase();
