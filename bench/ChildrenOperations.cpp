@@ -1,22 +1,17 @@
-// The children register: month ages at sign-in, opening, searching, export and the basic report.
+// The children register: month ages at sign-in, opening, export and the basic report.
 #include "Bare.h"
 #include "Harness.h"
+#include "Register.h"
 
 #include "app/MonthAges.h"
 #include "data/DMForm.h"
 #include "printing/PagePainter.h"
-#include "registers/ChildrenWindows.h"
 #include "ui/AppContext.h"
 #include "ui/Export.h"
 
-#include <QApplication>
-#include <QComboBox>
-#include <QEvent>
 #include <QFile>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPushButton>
 #include <charconv>
 #include <cstdio>
 #include <sqlcipher/sqlite3.h>
@@ -24,22 +19,6 @@
 
 namespace bench {
 namespace {
-
-const QString kRegisterSql = QStringLiteral("select * from [学生档案]  order by [班级名称]");
-// What an operator types into the register's name box: a common character of given names.
-const QString kSearchText = QStringLiteral("明");
-
-// The children register window, made as the start-up makes it and, unless told otherwise, prepared
-// as its opener leaves it (dataset open, columns set up).
-struct Register {
-    explicit Register(AppContext& ctx, bool open = true) : windows(ctx) {
-        if (open && !windows.yeda->prepare())
-            throw DbError(QStringLiteral("the children register did not open"));
-    }
-    TyedaForm& form() { return *windows.yeda; }
-    Dataset& rows() { return form().dataset(); }
-    ChildrenWindows windows;
-};
 
 // Every stored month age wrong, as after a long pause: the update has to write every child.
 const QString kStaleAges = QStringLiteral("update [学生档案] set [月龄]=-1");
@@ -91,79 +70,6 @@ const Registration openRegister{{
                         .countRows = [t] { return qint64(t->rows()); },
                         .keep = t};
         },
-}};
-
-// Counts the paint events a widget gets while it lives.
-struct PaintCount : QObject {
-    explicit PaintCount(QWidget* w) : widget(w) { w->installEventFilter(this); }
-    ~PaintCount() override { widget->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (o == widget && e->type() == QEvent::Paint) ++count;
-        return false;
-    }
-    QWidget* widget;
-    int count = 0;
-};
-
-// The register open, the whole register shown, the name typed: a run is the click on "查询".
-Case programSearch(Env& env, bool shown) {
-    auto r = std::make_shared<Register>(env.ctx());
-    Register* p = r.get();
-    QWidget* viewport = p->form().grid()->viewport();
-    if (shown) {
-        p->form().show();
-        QApplication::processEvents();
-    }
-    return Case{.run =
-                    [p, viewport, shown] {
-                        p->form().BitBtn1->click();
-                        if (!shown) return;
-                        // Until the grid has painted its new rows, as the event loop does it.
-                        PaintCount painted(viewport);
-                        for (int i = 0; i < 100 && painted.count == 0; ++i)
-                            QApplication::processEvents();
-                        if (painted.count == 0) throw DbError(QStringLiteral("the grid was not repainted"));
-                    },
-                .beforeEach =
-                    [p] {
-                        p->form().Edit1->clear();
-                        p->form().BitBtn1->click();
-                        p->form().Edit1->setText(kSearchText);
-                        QApplication::processEvents();
-                    },
-                .rows = p->rows().recordCount(),
-                .keep = r};
-}
-
-const Registration searchRegister{{
-    .name = QStringLiteral("register search, name contains"),
-    .timeTarget = 3,
-    .note = QStringLiteral("from the click to the grid's rows"),
-    .program = [](Env& env) { return programSearch(env, false); },
-    .bare =
-        [](Env& env) {
-            auto t = std::make_shared<bare::Table>(bare::select(env.bare(), kRegisterSql));
-            auto hits = std::make_shared<std::vector<std::size_t>>();
-            const int name = t->column("姓名");
-            const std::string text = kSearchText.toStdString();
-            return Case{.run =
-                            [t, hits, name, text] {
-                                hits->clear();
-                                for (std::size_t i = 0, n = t->rows(); i < n; ++i)
-                                    if (t->at(i, std::size_t(name)).text.find(text) != std::string::npos)
-                                        hits->push_back(i);
-                            },
-                        .rows = qint64(t->rows()),
-                        .keep = t};
-        },
-}};
-
-const Registration searchRepainted{{
-    .name = QStringLiteral("register search, from the click to the grid repainted"),
-    .timeTarget = 2,
-    .note = QStringLiteral("against the same search in a window not shown"),
-    .program = [](Env& env) { return programSearch(env, true); },
-    .bare = [](Env& env) { return programSearch(env, false); },
 }};
 
 // The columns the register's grid shows (all but the key and the photo), in table order.
