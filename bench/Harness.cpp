@@ -98,11 +98,13 @@ AppContext& Env::ctx() {
         p.ctx = std::make_unique<AppContext>(p.dm, p.clock, p.messages, p.modal, p.files, p.preview, p.paths);
         p.ctx->session.setOperator(schema::superUserName());
         // As the start-up leaves the program before any list opens: the sign-in and main windows
-        // drawn (the fonts of the Chinese texts loaded), the lists' titles laid out while the
-        // sign-in waited for the password.
+        // drawn (the fonts of the Chinese texts loaded), the lists' titles laid out and the tables'
+        // column types read while the sign-in waited for the password.
         QLabel drawn(QStringLiteral("Vetrio幼儿园管理系统：操作人员、用户密码、基本数据、日常操作"));
         drawn.grab();
         ListGrid::measureTitles(schema::columnNames());
+        for (const QString& table : schema::tableNames())
+            p.dm.mainADOC.columnType(table, QString());
     }
     return *p.ctx;
 }

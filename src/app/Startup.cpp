@@ -129,10 +129,17 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
             checkStarted = true;
             check = std::async(std::launch::async, [source] { return Database::checkForDamage(source); });
         };
-        OnFirstPaint afterShown(shell.login.get(), [&startCheck] {
+        OnFirstPaint afterShown(shell.login.get(), [&startCheck, &dm] {
             startCheck();
-            // While the operator types the password: the lists' titles laid out for their first opening.
+            // While the operator types the password: what a list's first opening would otherwise
+            // work out, the tables' titles laid out and the types of their columns read.
             ListGrid::measureTitles(schema::columnNames());
+            // A table that cannot be read now is told when a list reads it.
+            try {
+                for (const QString& table : schema::tableNames())
+                    dm.mainADOC.columnType(table, QString());
+            } catch (const DbError&) {
+            }
         });
         bool refused = false;
         bool checked = false;
