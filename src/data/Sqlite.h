@@ -13,6 +13,8 @@
 #include <functional>
 #include <sqlcipher/sqlite3.h>
 
+class RowStore;
+
 namespace sqlite {
 
 valueedge::Trouble troubleOf(int code);
@@ -36,6 +38,15 @@ QHash<QString, qint64> rowCounts(sqlite3* db, const QStringList& tables);
 DamageCheck quickCheck(sqlite3* db, const QString& file);
 // A path as the operator reads it.
 QString shown(const QString& path);
+
+// Column i of the current row as text.
+QString columnText(sqlite3_stmt* st, int i);
+// A parameter bound as its type is stored: money as cents, a date as its text, NULL for none.
+void bindValue(sqlite3_stmt* st, int idx, const QVariant& v);
+// Column i of the current row in the form of type (what engine::Prepared::read gives).
+QVariant readValue(sqlite3_stmt* st, int i, FieldType type);
+// readValue() into column of a row just appended to rows: the engine's own bytes and numbers.
+void readStored(sqlite3_stmt* st, RowStore& rows, int row, int column, int i);
 
 // A connection of its own for a whole-file operation; closes on leaving.
 struct OwnConnection {
