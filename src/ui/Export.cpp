@@ -8,13 +8,13 @@
 #include "ui/FileDialogs.h"
 #include "ui/ListGrid.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -463,14 +463,19 @@ QString pngFilter() {
 }
 
 QString writeImage(const QImage& image, const QString& path) {
-    const mode_t mode = modeFor(path);
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return f.errorString();
-    ::fchmod(f.handle(), mode);
-    QImageWriter writer(&f, "png");
-    if (!writer.write(image)) return writer.errorString();
-    if (!f.commit()) return f.errorString();
-    return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    Failure f;
+    if (!writer.write(image)) {
+        f.detail = writer.errorString();
+    } else {
+        Replacement file(path);
+        file.write(png.constData(), png.size());
+        f = file.commit();
+    }
+    return f.failed() ? failureText(path, f) : QString();
 }
 
 void exportImage(AppContext& ctx, QWidget* parent, const QImage& image, const QString& suggestedName) {
@@ -481,7 +486,7 @@ void exportImage(AppContext& ctx, QWidget* parent, const QImage& image, const QS
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) path += QStringLiteral(".png");
     const QString err = writeImage(image, path);
     if (!err.isEmpty()) {
-        ctx.messages.hint(QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), err));
+        ctx.messages.hint(err);
         return;
     }
     ctx.messages.success(QStringLiteral("已导出图片到文件“%1”。").arg(QDir::toNativeSeparators(path)));

@@ -32,7 +32,8 @@ QString csvFilter();
 // Reports the outcome through ctx.messages.
 void exportImage(AppContext& ctx, QWidget* parent, const QImage& image, const QString& suggestedName);
 // The writing step alone: the file appears complete or not at all, with the mode of the file it
-// replaces (a new one's under the umask). An empty text on success, else the reason.
+// replaces (a new one's under the umask). An empty text on success, else what went wrong and what
+// to do, as writeGrid() tells it.
 QString writeImage(const QImage& image, const QString& path);
 QString pngFilter();
 

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -40,6 +41,18 @@ QByteArray unzipEntry(const QString& zip, const QString& entry) {
     p.start("unzip", {"-p", zip, entry});
     p.waitForFinished();
     return p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+}
+
+// A picture whose PNG is several times the small disk: every pixel another colour.
+QImage noise() {
+    QImage image(256, 256, QImage::Format_RGB32);
+    quint32 x = 2463534242u;
+    for (int y = 0; y < image.height(); ++y)
+        for (int c = 0; c < image.width(); ++c) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            image.setPixel(c, y, x);
+        }
+    return image;
 }
 
 QStringList filesIn(const QString& dir) {
@@ -266,6 +279,10 @@ private slots:
                  qPrintable(t.messages.lastText()));
         QVERIFY2(t.messages.lastText().contains(QStringLiteral("Permission denied")),
                  qPrintable(t.messages.lastText()));
+        // A picture the same way.
+        const QString picture = exporting::writeImage(QImage(8, 8, QImage::Format_RGB32),
+                                                      QStringLiteral("/sys/tazuvell-export.png"));
+        QVERIFY2(picture.contains(QStringLiteral("没有在这个文件夹中写入文件的权限")), qPrintable(picture));
 
         // Closed list: nothing asked, nothing written.
         ds.close();
@@ -282,6 +299,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("xlsx") << "full.xlsx";
         QTest::newRow("csv") << "full.csv";
+        QTest::newRow("png") << "full.png";
     }
     void fullDiskIsToldInChinese() {
         QFETCH(QString, name);
@@ -304,7 +322,9 @@ private slots:
         const QString disk = t.folder() + "/disk";
         QVERIFY(QDir().mkpath(disk));
         const QString said = onSmallDisk(disk, [&] {
-            const QString err = exporting::writeGrid(grid, disk + "/" + name);
+            const QString path = disk + "/" + name;
+            const QString err = name.endsWith(".png") ? exporting::writeImage(noise(), path)
+                                                      : exporting::writeGrid(grid, path);
             return err + QStringLiteral("\nLEFT ") + filesIn(disk).join(QLatin1Char(' '));
         });
         if (said.startsWith("SKIP")) QSKIP(qPrintable(said));
