@@ -31,10 +31,7 @@ TqfmdForm::TqfmdForm(AppContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("TqfmdForm"));
     setWindowTitle(QStringLiteral("欠费名单"));
     DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_qfmd"));
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), [this] { SpeedButton4Click(); });
-    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
+    addPrintExportExit([this] { SpeedButton4Click(); }, [this] { return exportName(); });
 
     ComboBox1->setMinimumWidth(120);
     FilterBar* bar = filterBar();
@@ -113,8 +110,8 @@ void TqfmdForm::SpeedButton4Click() {
     printReport(report(), QStringLiteral("欠费名单"));
 }
 
-void TqfmdForm::SpeedButton5Click() {
-    exportRows(QStringLiteral("欠费名单-%1").arg(monthText(month_)));
+QString TqfmdForm::exportName() const {
+    return QStringLiteral("欠费名单-%1").arg(monthText(month_));
 }
 
 void TqfmdForm::modifyCurrent() {

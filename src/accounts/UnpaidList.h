@@ -32,7 +32,8 @@ public:
 
     void BitBtn1Click(); // 查询
     void SpeedButton4Click();
-    void SpeedButton5Click();
+    // What 导出 names the file: the list's month.
+    QString exportName() const;
 
     // "共 3 人，应收合计 3600.00 元"
     QString totals() const;

@@ -24,10 +24,7 @@ TkqybForm::TkqybForm(AppContext& ctx, QWidget* parent)
     setWindowTitle(TkqybreportForm::caption());
     DBGrid1->datasetModel()->setObjectName(QStringLiteral("DS_kqyb"));
     // The end of every list's toolbar; the export's name carries the class and month.
-    addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), [this] { SpeedButton4Click(); });
-    addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"), [this] { SpeedButton5Click(); });
-    addToolSeparator();
-    addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
+    addPrintExportExit([this] { SpeedButton4Click(); }, [this] { return exportName(); });
 
     ComboBox1->setMinimumWidth(120);
     FilterBar* bar = filterBar();
@@ -94,7 +91,6 @@ void TkqybForm::SpeedButton4Click() {
     printReport(TkqybreportForm::QuickRep1(month_, label()), TkqybreportForm::caption());
 }
 
-void TkqybForm::SpeedButton5Click() {
-    exportRows(
-        QStringLiteral("幼儿考勤月报表-%1-%2").arg(className_, month_.toString(QStringLiteral("yyyy-MM"))));
+QString TkqybForm::exportName() const {
+    return QStringLiteral("幼儿考勤月报表-%1-%2").arg(className_, month_.toString(QStringLiteral("yyyy-MM")));
 }

@@ -19,7 +19,8 @@ public:
 
     void BitBtn1Click(); // 查询
     void SpeedButton4Click();
-    void SpeedButton5Click();
+    // What 导出 names the file: the sheet's class and month.
+    QString exportName() const;
 
     // The class, month and school days of the sheet shown.
     QString label() const;

@@ -95,10 +95,14 @@ void ListWindow::addRegisterButtons(std::function<void()> print, const QString& 
 }
 
 void ListWindow::addPrintExportExit(std::function<void()> print, const QString& exportName) {
-    addToolSeparator();
+    addPrintExportExit(std::move(print), [exportName] { return exportName; });
+}
+
+void ListWindow::addPrintExportExit(std::function<void()> print, std::function<QString()> exportName) {
+    if (!toolBar_->actions().isEmpty()) addToolSeparator();
     addToolButton(QStringLiteral("SpeedButton4"), QStringLiteral("打印"), std::move(print));
     addToolButton(QStringLiteral("SpeedButton5"), QStringLiteral("导出"),
-                  [this, exportName] { exportRows(exportName); });
+                  [this, exportName] { exportRows(exportName()); });
     addToolSeparator();
     addToolButton(QStringLiteral("SpeedButton6"), QStringLiteral("退出"), [this] { reject(); });
 }
@@ -214,10 +218,12 @@ void ListWindow::printReport(Report report, const QString& documentName) {
     // A refusal (a sum beyond the range of amounts) is told; nothing is previewed. Stopped, the
     // report opens no preview either.
     bool laidOut = false;
-    if (!guarded(ctx_.messages, [&] {
-            laidOut = ctx_.progress().run({QStringLiteral("打印预览"), QStringLiteral("正在生成报表…"), true},
-                                          [&](Progress& p) { pages = layoutReport(report, dataset(), p); });
-        }) ||
+    if (!guarded(ctx_.messages,
+                 [&] {
+                     laidOut = ctx_.progress().run(
+                         {QStringLiteral("打印预览"), QStringLiteral("正在生成报表…"), true},
+                         [&](Progress& p) { pages = layoutReport(report, dataset(), p); });
+                 }) ||
         !laidOut)
         return;
     if (!documentName.isEmpty()) pages.title = documentName;

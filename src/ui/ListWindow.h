@@ -45,6 +45,9 @@ protected:
     // The end of every list's toolbar: a separator, SpeedButton4 "打印" (print), SpeedButton5 "导出"
     // (the rows, as exportName), a separator and SpeedButton6 "退出".
     void addPrintExportExit(std::function<void()> print, const QString& exportName);
+    // The same where the export's name is made when it is asked for (a month or class in it); the
+    // first separator only where buttons stand before.
+    void addPrintExportExit(std::function<void()> print, std::function<QString()> exportName);
     // The filter bar, between toolbar and grid; made and shown when first asked for.
     FilterBar* filterBar();
     QVBoxLayout* body() const { return body_; }
