@@ -19,8 +19,9 @@ Number take(Database& db, qint64 booking, const QDate& date) {
     const QVariantMap year{{QStringLiteral("nf"), date.year()}};
     // The updates first: they take the write lock (on a server, the row of year 0 that every
     // numbering passes, then the year's row), so two computers booking at once are served one
-    // after the other and never both begin a year.
-    db.exec(QStringLiteral("update [收据序号] set [序号]=0 where [年份]=0"));
+    // after the other and never both begin a year. On the file the transaction holds the file's
+    // write lock from its beginning already.
+    if (db.onServer()) db.exec(QStringLiteral("update [收据序号] set [序号]=0 where [年份]=0"));
     if (db.exec(QStringLiteral("update [收据序号] set [序号]=[序号]+1 where [年份]=:nf"), year) == 0)
         db.exec(QStringLiteral("insert into [收据序号] ([年份],[序号]) values (:nf,1)"), year);
     const QueryResult r = db.select(QStringLiteral("select [序号] from [收据序号] where [年份]=:nf"), year);
