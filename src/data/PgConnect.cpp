@@ -147,6 +147,11 @@ void fail(PGconn* conn, const PGresult* res, const QString& password, bool whole
                 QLatin1Char(')');
     text = scrub(text, password);
     Trouble t = lost ? Trouble::Unreachable : troubleOf(state);
+    // What holds the data here is another computer's transaction, not a program beside this one.
+    if (t == Trouble::Busy && !wholeDatabase)
+        throw DbBusyError(
+            QStringLiteral("数据库服务器上的数据正被其它电脑修改，这次的操作没有完成。请稍后再试。"), 0,
+            text);
     valueedge::refuse(t, 0, text, wholeDatabase);
 }
 

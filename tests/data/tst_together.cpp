@@ -98,6 +98,10 @@ private slots:
                 QFAIL("written while the other held the row");
             } catch (const DbBusyError& e) {
                 QVERIFY2(e.message().contains(QStringLiteral("请稍后再试")), qPrintable(e.message()));
+                // Told as what it is: another computer on a server, another program beside the file.
+                QVERIFY2(e.message().contains(t.onServer() ? QStringLiteral("其它电脑")
+                                                           : QStringLiteral("其它程序")),
+                         qPrintable(e.message()));
             }
             QVERIFY2(waited.elapsed() >= 4500, qPrintable(QString::number(waited.elapsed())));
             QVERIFY(!t.dm.mainADOC.inTransaction());
