@@ -261,6 +261,9 @@ int main(int argc, char** argv) {
     walk.waitFor("monthclose", "TyjForm");
     walk.shoot("monthclose", "TyjForm", "month-close.png");
     walk.close("monthclose", "TyjForm");
+    // The operations log after all of it: the sign-in, the kindergarten, the bookings, the close.
+    open("oplog", command("操作日志"), "TczrzForm", "oplog.png");
+    walk.close("oplog", "TczrzForm");
 
     walk.start();
     FixedClock clock(today);
