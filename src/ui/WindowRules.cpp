@@ -80,6 +80,8 @@ QLayout* footRow(QLayout* l) {
 }
 
 QLayout* takeOut(QLayout* from, QLayout* row) {
+    // Without a row there is nothing to take out (a widget's item has no layout either).
+    if (!row) return nullptr;
     for (int i = 0; i < from->count(); ++i) {
         QLayoutItem* it = from->itemAt(i);
         if (it->layout() == row) return from->takeAt(i)->layout();

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QLayout>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -169,6 +170,10 @@ private slots:
                              .arg(w->y())
                              .arg(room.width())
                              .arg(room.height());
+            // Nothing of the window is left outside its layout (laid over the rest at its corner).
+            for (QWidget* c : w->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (!c->isWindow() && c->isVisibleTo(w) && w->layout() && !inLayout(w->layout(), c))
+                    wrong << QStringLiteral("%1: %2 outside the layout").arg(nameOf(w), nameOf(c));
             for (QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
                 if (qobject_cast<QTabBar*>(b->parentWidget()) || b->objectName() == "qt_toolbar_ext_button" ||
                     qobject_cast<QLineEdit*>(b->parentWidget()))
@@ -182,6 +187,14 @@ private slots:
     }
 
 private:
+    static bool inLayout(QLayout* l, QWidget* w) {
+        if (l->menuBar() == w) return true;
+        for (int i = 0; i < l->count(); ++i) {
+            QLayoutItem* it = l->itemAt(i);
+            if (it->widget() == w || (it->layout() && inLayout(it->layout(), w))) return true;
+        }
+        return false;
+    }
     // Why an operator could not press the button; empty when they can.
     static QString unreachable(QWidget* window, QAbstractButton* b) {
         if (auto* bar = qobject_cast<QToolBar*>(b->parentWidget()); bar && !b->isVisible()) {
