@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -57,13 +56,14 @@ public:
         if (pid_ > 0 && !waited_) ::waitpid(pid_, nullptr, 0);
     }
     bool started() const { return pid_ > 0; }
-    // Reads what the command shows until text appears (true) or it ends or 20 s pass.
+    // Reads what the command shows until text appears (true), or it ends, or it has shown nothing
+    // through a hundred polls.
     bool waitFor(const QString& text) {
-        QElapsedTimer clock;
-        clock.start();
+        int quiet = 0;
         while (!QString::fromUtf8(shown_).contains(text)) {
             pollfd p{master_, POLLIN, 0};
-            if (clock.elapsed() > 20000 || ::poll(&p, 1, 200) < 0) return false;
+            const int ready = ::poll(&p, 1, 200);
+            if (ready < 0 || (ready == 0 && ++quiet > 100)) return false;
             if (!(p.revents & (POLLIN | POLLHUP))) continue;
             char buf[512];
             const ssize_t n = ::read(master_, buf, sizeof buf);

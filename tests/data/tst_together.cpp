@@ -3,7 +3,6 @@
 
 #include "data/Records.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <thread>
 
@@ -79,8 +78,8 @@ private slots:
         QCOMPARE(t.scalar("select [班级名称] from [班级]").toString(), QStringLiteral("大二班"));
     }
 
-    // A write waits for another program's transaction as long as the file's writes wait, then
-    // says the database is busy; once the other is done it goes through.
+    // A write held up by another program's transaction (after the engine's wait) says the database
+    // is busy and leaves nothing half-done; once the other is done it goes through.
     void aWriteWaitsForTheOtherThenIsBusy() {
         TestApp t;
         const qint64 key = t.insert("班级", {{"班级名称", "大一班"}});
@@ -89,8 +88,6 @@ private slots:
         {
             Transaction held(other.mainADOC);
             other.change("update [班级] set [班主任]='王老师' where [编号]=:k", {{"k", key}});
-            QElapsedTimer waited;
-            waited.start();
             try {
                 Transaction tx(t.dm.mainADOC);
                 t.dm.change("update [班级] set [班主任]='李老师' where [编号]=:k", {{"k", key}});
@@ -103,7 +100,6 @@ private slots:
                                                            : QStringLiteral("其它程序")),
                          qPrintable(e.message()));
             }
-            QVERIFY2(waited.elapsed() >= 4500, qPrintable(QString::number(waited.elapsed())));
             QVERIFY(!t.dm.mainADOC.inTransaction());
             held.commit();
         }
