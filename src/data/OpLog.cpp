@@ -60,10 +60,8 @@ QString checkOf(const QString& previousCheck, const Row& row) {
 
 qint64 append(Database& db, const QString& operatorName, const QDateTime& time, const Entry& entry) {
     Transaction t(db);
-    // The lock first and every read after it: on a server a second writer waits at this update
-    // until the first has committed, and then chains onto its row. On the file the transaction
-    // holds the file's write lock from its beginning already.
-    if (db.onServer()) db.exec(QStringLiteral("update [操作日志末条] set [编号]=[编号]"));
+    // A write transaction holds the file's write lock, or on a server the program's lock, from its
+    // beginning: a second writer waits for the first to commit and then chains onto its row.
     const QueryResult head = db.select(QStringLiteral("select [编号],[校验] from [操作日志末条]"));
     const bool hasLastRow = !head.rows.isEmpty();
     const qint64 last = head.rows.value(0).value(0).toLongLong();

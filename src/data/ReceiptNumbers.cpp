@@ -17,11 +17,9 @@ Number take(Database& db, qint64 booking, const QDate& date) {
     if (!date.isValid()) throw DbError(QStringLiteral("收费日期不是有效的日期，不能编收据号。"));
     Transaction t(db);
     const QVariantMap year{{QStringLiteral("nf"), date.year()}};
-    // The updates first: they take the write lock (on a server, the row of year 0 that every
-    // numbering passes, then the year's row), so two computers booking at once are served one
-    // after the other and never both begin a year. On the file the transaction holds the file's
-    // write lock from its beginning already.
-    if (db.onServer()) db.exec(QStringLiteral("update [收据序号] set [序号]=0 where [年份]=0"));
+    // Two computers booking at once are served one after the other: a write transaction holds the
+    // file's write lock, or on a server the program's lock, from its beginning, so the serial read
+    // below is the last one given and no two bookings begin a year.
     if (db.exec(QStringLiteral("update [收据序号] set [序号]=[序号]+1 where [年份]=:nf"), year) == 0)
         db.exec(QStringLiteral("insert into [收据序号] ([年份],[序号]) values (:nf,1)"), year);
     const QueryResult r = db.select(QStringLiteral("select [序号] from [收据序号] where [年份]=:nf"), year);

@@ -77,10 +77,6 @@ QStringList addedTableStatements() {
     };
 }
 
-// The row of year 0 in [收据序号]: every receipt number is taken under its lock first, so that on a
-// server two computers never both begin a year's serial (receiptno::take).
-const char* const kReceiptLock = "INSERT INTO [收据序号] ([年份], [序号]) VALUES (0, 0);";
-
 // The one row of [操作日志末条] in a log without rows.
 const char* const kLogStart = "INSERT INTO [操作日志末条] ([编号],[校验]) VALUES (0,'');";
 
@@ -182,7 +178,6 @@ QStringList newDatabaseStatements(const QString& superUserPasswordHash) {
 
     s << QStringLiteral("INSERT INTO [用户信息] VALUES ('', '', '', '', '', '');");
     s << QStringLiteral("INSERT INTO [提醒设置] VALUES (3, 3, 1);");
-    s << QString::fromUtf8(kReceiptLock);
     QString h = superUserPasswordHash;
     h.replace(QLatin1Char('\''), QLatin1String("''"));
     s << QStringLiteral("INSERT INTO [操作人员] VALUES ('%1', '%2');").arg(superUserName(), h);
@@ -218,12 +213,6 @@ QStringList requiredTableNames() {
 void upgrade(Database& db) {
     for (const QString& s : addedTableStatements())
         db.exec(s);
-    // Read first: opening beside another program writes nothing where everything is there.
-    if (db.select(QStringLiteral("select count(*) from [收据序号] where [年份]=0"))
-            .rows.value(0)
-            .value(0)
-            .toInt() == 0)
-        db.exec(QString::fromUtf8(kReceiptLock));
     // Read first: opening a current file beside another writer needs no lock.
     if (db.select(QStringLiteral("select count(*) from [操作日志末条]"))
             .rows.value(0)
