@@ -1,7 +1,10 @@
 // The operations log's cost: a fee booking written with its row in the log, against the same
 // booking alone through the bare engine (each committed, as the desk commits one booking). A
 // booking is its row and its receipt number: the bare side takes the year's next serial and keeps
-// it beside the row, as a careful program would.
+// it beside the row, as a careful program would, through statements it compiled once. The
+// program's side has signed in first, as an operator has before any booking: the sign-in's own
+// row is in the log. Between runs each side takes its booking out again by its key, so that no
+// scan of the whole book empties the engine's page cache before the next run.
 #include "Bare.h"
 #include "Harness.h"
 
@@ -9,13 +12,50 @@
 #include "core/Dates.h"
 #include "data/BookItems.h"
 #include "data/DMForm.h"
+#include "data/Schema.h"
+#include "data/SignIn.h"
 
 #include <sqlcipher/sqlite3.h>
+
+#include <memory>
+#include <stdexcept>
+#include <vector>
 
 namespace bench {
 namespace {
 
 const QString kMark = QStringLiteral("benchmark logged booking");
+
+// Statements compiled once and run again and again, each reset after its run.
+class Kept {
+public:
+    Kept(sqlite3* db, const QStringList& sqls) {
+        for (const QString& sql : sqls) {
+            const QByteArray s = sql.toUtf8();
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(db));
+            statements_.push_back(st);
+        }
+    }
+    ~Kept() {
+        for (sqlite3_stmt* st : statements_)
+            sqlite3_finalize(st);
+    }
+    Kept(const Kept&) = delete;
+    Kept& operator=(const Kept&) = delete;
+    sqlite3_stmt* operator[](std::size_t i) const { return statements_[i]; }
+    void run(std::size_t i) const {
+        sqlite3_stmt* st = statements_[i];
+        const int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(st)));
+    }
+
+private:
+    std::vector<sqlite3_stmt*> statements_;
+};
 
 const Registration loggedBooking{{
     .name = QStringLiteral("fee booking with its row in the operations log"),
@@ -24,6 +64,11 @@ const Registration loggedBooking{{
     .program =
         [](Env& env) {
             DMForm* dm = &env.dm();
+            dm->mainADOC.exec(QStringLiteral("delete from [幼儿收退费] where [备注]=:bz"),
+                              {{QStringLiteral("bz"), kMark}});
+            env.ctx();
+            signin::signedIn(*dm, schema::superUserName(), QDateTime(env.today, QTime(8, 0)),
+                             signin::Purpose::SignIn);
             Booking b;
             b.date = env.today;
             b.className = QStringLiteral("小一班");
@@ -32,12 +77,15 @@ const Registration loggedBooking{{
             b.items = QList<Money>(bookitems::feeItems().size(), Money::fromCents(12000));
             b.total = bookitems::total(b);
             b.remark = kMark;
-            auto clean = [dm] {
-                dm->mainADOC.exec(QStringLiteral("delete from [幼儿收退费] where [备注]=:bz"),
-                                  {{QStringLiteral("bz"), kMark}});
+            auto written = std::make_shared<qint64>(0);
+            auto clean = [dm, written] {
+                if (*written == 0) return;
+                dm->mainADOC.exec(QStringLiteral("delete from [幼儿收退费] where [编号]=:bh"),
+                                  {{QStringLiteral("bh"), *written}});
+                *written = 0;
             };
-            clean();
-            return Case{.run = [dm, b] { fees::book(*dm, b); }, .beforeEach = clean, .rows = 1};
+            return Case{
+                .run = [dm, b, written] { *written = fees::book(*dm, b); }, .beforeEach = clean, .rows = 1};
         },
     .bare =
         [](Env& env) {
@@ -47,33 +95,43 @@ const Registration loggedBooking{{
                 cols += QStringLiteral(",[%1]").arg(item.column);
                 values += QStringLiteral(",12000");
             }
-            const QString insert =
-                QStringLiteral(
-                    "insert into [幼儿收退费] ([日期],[合计金额],[班级名称],[学号],[学生姓名]%1,[退费],"
-                    "[备注]) values ('%2',120000,'小一班','20240001','王明'%3,0,'%4')")
-                    .arg(cols, dates::toText(env.today), values, kMark);
-            const QString clean = QStringLiteral("delete from [幼儿收退费] where [备注]='%1'").arg(kMark);
             const QString year = QString::number(env.today.year());
-            const QString serial =
-                QStringLiteral("update [收据序号] set [序号]=[序号]+1 where [年份]=%1").arg(year);
-            const QString number =
-                QStringLiteral("insert into [收据编号] ([收退费编号],[年份],[序号]) select "
-                               "last_insert_rowid(),%1,[序号] from [收据序号] where [年份]=%1")
-                    .arg(year);
-            bare::exec(db, clean);
+            bare::exec(db, QStringLiteral("delete from [幼儿收退费] where [备注]='%1'").arg(kMark));
             bare::exec(db,
                        QStringLiteral("insert into [收据序号] ([年份],[序号]) select %1,0 where not exists "
                                       "(select 1 from [收据序号] where [年份]=%1)")
                            .arg(year));
+            auto kept = std::make_shared<Kept>(
+                db, QStringList{
+                        QStringLiteral("BEGIN IMMEDIATE"),
+                        QStringLiteral(
+                            "insert into [幼儿收退费] ([日期],[合计金额],[班级名称],[学号],[学生姓名]%1,"
+                            "[退费],[备注]) values ('%2',120000,'小一班','20240001','王明'%3,0,'%4')")
+                            .arg(cols, dates::toText(env.today), values, kMark),
+                        QStringLiteral("update [收据序号] set [序号]=[序号]+1 where [年份]=%1").arg(year),
+                        QStringLiteral("insert into [收据编号] ([收退费编号],[年份],[序号]) select "
+                                       "last_insert_rowid(),%1,[序号] from [收据序号] where [年份]=%1")
+                            .arg(year),
+                        QStringLiteral("COMMIT"),
+                        QStringLiteral("delete from [幼儿收退费] where [编号]=?1"),
+                    });
+            auto written = std::make_shared<sqlite3_int64>(0);
             return Case{.run =
-                            [db, insert, serial, number] {
-                                bare::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
-                                bare::exec(db, insert);
-                                bare::exec(db, serial);
-                                bare::exec(db, number);
-                                bare::exec(db, QStringLiteral("COMMIT"));
+                            [db, kept, written] {
+                                kept->run(0);
+                                kept->run(1);
+                                *written = sqlite3_last_insert_rowid(db);
+                                kept->run(2);
+                                kept->run(3);
+                                kept->run(4);
                             },
-                        .beforeEach = [db, clean] { bare::exec(db, clean); },
+                        .beforeEach =
+                            [kept, written] {
+                                if (*written == 0) return;
+                                sqlite3_bind_int64((*kept)[5], 1, *written);
+                                kept->run(5);
+                                *written = 0;
+                            },
                         .rows = 1};
         },
 }};

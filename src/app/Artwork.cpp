@@ -1,6 +1,7 @@
 #include "app/Artwork.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
@@ -15,6 +16,22 @@ QFont cjkFont(int pixelSize, bool bold) {
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     return f;
+}
+
+// The program's name in large heavy type: the regular face's outline filled and traced with a
+// pen, which reads as bold without loading the bold face (some 2 MiB of memory at start-up, for
+// one line on the splash and the sign-in banner).
+void drawTitle(QPainter& p, const QRectF& box, int pixelSize, const QColor& colour) {
+    const QFont f = cjkFont(pixelSize, false);
+    const QFontMetricsF m(f);
+    const QString text = QStringLiteral("Vetrio幼儿园管理系统");
+    QPainterPath path;
+    path.addText(QPointF(box.left(), box.center().y() + (m.ascent() - m.descent()) / 2), f, text);
+    p.save();
+    p.setBrush(colour);
+    p.setPen(QPen(colour, pixelSize / 18.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(path);
+    p.restore();
 }
 
 void drawSun(QPainter& p, QPointF centre, qreal r) {
@@ -96,13 +113,9 @@ void paintSplash(QPainter& p) {
     drawHills(p, QRectF(0, 150, 500, 78));
     drawHouse(p, QPointF(420, 196), 0.55);
 
-    p.setFont(cjkFont(34, true));
     const QRectF titleBox(24, 64, 370, 50);
-    p.setPen(QColor(255, 255, 255, 170));
-    p.drawText(titleBox.translated(2, 2), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Vetrio幼儿园管理系统"));
-    p.setPen(QColor(20, 70, 140));
-    p.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Vetrio幼儿园管理系统"));
+    drawTitle(p, titleBox.translated(2, 2), 34, QColor(255, 255, 255, 170));
+    drawTitle(p, titleBox, 34, QColor(20, 70, 140));
     p.setFont(cjkFont(16, false));
     p.setPen(QColor(30, 80, 130));
     p.drawText(QRectF(26, 114, 370, 26), Qt::AlignLeft | Qt::AlignVCenter,
@@ -130,13 +143,9 @@ QPixmap banner(const QSize& size) {
     drawCloud(p, QPointF(w * 0.62, 22), 0.55);
     drawHills(p, QRectF(0, h * 0.72, w, h * 0.28));
     drawHouse(p, QPointF(w - 58, h - 8), 0.36);
-    p.setFont(cjkFont(int(h * 0.3), true));
     const QRectF titleBox(20, h * 0.16, w * 0.75, h * 0.42);
-    p.setPen(QColor(255, 255, 255, 170));
-    p.drawText(titleBox.translated(2, 2), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Vetrio幼儿园管理系统"));
-    p.setPen(QColor(20, 70, 140));
-    p.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Vetrio幼儿园管理系统"));
+    drawTitle(p, titleBox.translated(2, 2), int(h * 0.3), QColor(255, 255, 255, 170));
+    drawTitle(p, titleBox, int(h * 0.3), QColor(20, 70, 140));
     p.setFont(cjkFont(int(h * 0.14), false));
     p.setPen(QColor(30, 80, 130));
     p.drawText(QRectF(22, h * 0.56, w * 0.7, h * 0.2), Qt::AlignLeft | Qt::AlignVCenter,

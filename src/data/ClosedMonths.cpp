@@ -1,5 +1,7 @@
 #include "data/ClosedMonths.h"
 
+#include "core/Dates.h"
+
 #include "data/Database.h"
 #include "data/OpLog.h"
 
@@ -11,8 +13,10 @@ QDate firstDay(const QDate& d) {
     return QDate(d.year(), d.month(), 1);
 }
 
+// A month as stored (yyyy-mm): its first day. Read by hand, as every write asks for the last
+// closed month and Qt's format parser costs more than the rest of the check.
 QDate monthOf(const QString& text) {
-    return QDate::fromString(text + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    return dates::fromText(text + QStringLiteral("-01"));
 }
 
 QString timeText(const QDateTime& t) {

@@ -62,14 +62,27 @@ qint64 append(Database& db, const QString& operatorName, const QDateTime& time, 
     Transaction t(db);
     // A write transaction holds the file's write lock, or on a server the program's lock, from its
     // beginning: a second writer waits for the first to commit and then chains onto its row.
-    const QueryResult head = db.select(QStringLiteral("select [编号],[校验] from [操作日志末条]"));
-    const bool hasLastRow = !head.rows.isEmpty();
-    const qint64 last = head.rows.value(0).value(0).toLongLong();
-    const QString previous = head.rows.value(0).value(1).toString();
-    // Past any row put in behind the program's back, so that its number never blocks a booking;
-    // the chain still follows the last row the program wrote, so the check names that row.
-    const qint64 highest =
-        db.select(QStringLiteral("select max([编号]) from [操作日志]")).rows.value(0).value(0).toLongLong();
+    // The number is past any row put in behind the program's back, so that its number never
+    // blocks a booking; the chain still follows the last row the program wrote, so the check
+    // names that row. One statement reads both.
+    bool hasLastRow = false;
+    qint64 last = 0, highest = 0;
+    QString previous;
+    {
+        Statement head = db.prepare(
+            QStringLiteral("select [编号],[校验],(select max([编号]) from [操作日志]) from [操作日志末条]"));
+        hasLastRow = head.step();
+        if (hasLastRow) {
+            last = head.column(0).toLongLong();
+            previous = head.column(1).toString();
+            highest = head.column(2).toLongLong();
+        }
+    }
+    if (!hasLastRow)
+        highest = db.select(QStringLiteral("select max([编号]) from [操作日志]"))
+                      .rows.value(0)
+                      .value(0)
+                      .toLongLong();
     Row r;
     r.number = qMax(last, highest) + 1;
     r.time = timeText(time);

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <chrono>
+#include <cstring>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -188,10 +191,62 @@ bool writable(const QString& path) {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
 }
 
+// The statements a connection has run before, kept compiled and reset for their next run: a
+// booking runs the same dozen statements each time, and compiling them again cost more than
+// running them. A statement is here only while nobody holds it; one asked for while its kept copy
+// is in use is compiled anew, and of two copies given back one is kept. The engine compiles a kept
+// statement again by itself when the tables it names have changed.
+class StatementCache {
+public:
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+    ~StatementCache() { clear(); }
+
+    sqlite3_stmt* take(const QByteArray& sql) {
+        const auto it = idle_.constFind(sql);
+        if (it == idle_.constEnd()) return nullptr;
+        sqlite3_stmt* st = it.value();
+        idle_.erase(it);
+        return st;
+    }
+    void giveBack(const QByteArray& sql, sqlite3_stmt* st) {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (idle_.contains(sql)) {
+            sqlite3_finalize(st);
+            return;
+        }
+        if (idle_.size() >= kKept) {
+            sqlite3_finalize(idle_.begin().value());
+            idle_.erase(idle_.begin());
+        }
+        idle_.insert(sql, st);
+    }
+    void clear() {
+        for (sqlite3_stmt* st : std::as_const(idle_))
+            sqlite3_finalize(st);
+        idle_.clear();
+    }
+
+private:
+    static constexpr qsizetype kKept = 48;
+    QHash<QByteArray, sqlite3_stmt*> idle_;
+};
+
 class SqlitePrepared final : public engine::Prepared {
 public:
     explicit SqlitePrepared(sqlite3_stmt* st) : st_(st) {}
-    ~SqlitePrepared() override { sqlite3_finalize(st_); }
+    // A statement of the cache goes back to it when done with, or is finalised once the
+    // connection (and its cache) has gone.
+    SqlitePrepared(sqlite3_stmt* st, std::weak_ptr<StatementCache> cache, QByteArray sql)
+        : st_(st), cache_(std::move(cache)), sql_(std::move(sql)) {}
+    ~SqlitePrepared() override {
+        if (const auto cache = cache_.lock())
+            cache->giveBack(sql_, st_);
+        else
+            sqlite3_finalize(st_);
+    }
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(st_); }
     QByteArray parameterName(int index) const override {
@@ -232,21 +287,20 @@ public:
 
 private:
     sqlite3_stmt* st_;
+    std::weak_ptr<StatementCache> cache_;
+    QByteArray sql_;
 };
 
 class SqliteConnection final : public engine::Connection {
 public:
     SqliteConnection(sqlite3* db, QString file, QString key)
         : db_(db), file_(std::move(file)), key_(std::move(key)) {}
-    ~SqliteConnection() override { sqlite3_close_v2(db_); }
-
-    std::unique_ptr<engine::Prepared> prepare(const QString& sql) override {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray s = sql.toUtf8();
-        if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK) failWork(db_);
-        if (!st) throw DbError(QStringLiteral("空的SQL语句。"));
-        return std::make_unique<SqlitePrepared>(st);
+    ~SqliteConnection() override {
+        cache_.reset();
+        sqlite3_close_v2(db_);
     }
+
+    std::unique_ptr<engine::Prepared> prepare(const QString& sql) override { return prepared(sql.toUtf8()); }
 
     QHash<QString, FieldType> columnTypes(const QString& table) override {
         QHash<QString, FieldType> types;
@@ -311,15 +365,24 @@ private:
         return scalarInt(db_, QStringLiteral(
                                   "SELECT count(*) FROM sqlite_master WHERE name='sqlite_sequence'")) > 0;
     }
+    std::unique_ptr<SqlitePrepared> prepared(const QByteArray& sql) {
+        if (sqlite3_stmt* kept = cache_->take(sql))
+            return std::make_unique<SqlitePrepared>(kept, cache_, sql);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
+            failWork(db_);
+        if (!st) throw DbError(QStringLiteral("空的SQL语句。"));
+        return std::make_unique<SqlitePrepared>(st, cache_, sql);
+    }
     // Through a statement, as any other statement: its refusal is told the same way.
     void run(const char* sql) {
-        sqlite3_stmt* raw = nullptr;
-        if (sqlite3_prepare_v2(db_, sql, -1, &raw, nullptr) != SQLITE_OK) failWork(db_);
-        SqlitePrepared owned(raw);
-        while (owned.step()) {
+        const std::unique_ptr<SqlitePrepared> st =
+            prepared(QByteArray::fromRawData(sql, qsizetype(strlen(sql))));
+        while (st->step()) {
         }
     }
 
+    std::shared_ptr<StatementCache> cache_ = std::make_shared<StatementCache>();
     sqlite3* db_;
     QString file_;
     QString key_;
