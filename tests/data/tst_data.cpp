@@ -290,6 +290,38 @@ private slots:
         QCOMPARE(t.count("学生档案"), 0);
     }
 
+    // The engine keeps compiled statements for their next run: a statement still stepping while
+    // the same text runs again, a kept statement's values never carried into the next run, and a
+    // statement outliving its connection.
+    void keptStatementsStayApart() {
+        TestApp t;
+        Database& db = t.dm.mainADOC;
+        const QString insert = "insert into [学生档案] ([姓名],[备注]) values (:xm,:bz)";
+        for (const char* name : {"甲", "乙", "丙"})
+            db.exec(insert, {{"xm", QString::fromUtf8(name)}, {"bz", "第一批"}});
+        const QString byName = "select [姓名] from [学生档案] order by [姓名]";
+        Statement outer = db.prepare(byName);
+        QVERIFY(outer.step());
+        const QVariant first = outer.column(0);
+        QCOMPARE(db.select(byName).rows.size(), 3); // the same text while outer is in use
+        QVERIFY(outer.step());
+        QVERIFY(outer.step());
+        QVERIFY(!outer.step());
+        QCOMPARE(db.select(byName).rows.value(0).value(0), first);
+        // A value given to the last run is not there for the next one.
+        QVERIFY_THROWS_EXCEPTION(DbError, db.exec(insert, {{"xm", "丁"}}));
+        db.exec("insert into [学生档案] ([姓名]) values (:xm)", {{"xm", "戊"}});
+        QCOMPARE(t.scalar("select [备注] from [学生档案] where [姓名]='戊'"), QVariant());
+        // A column added after a statement was kept is read by its next run.
+        db.exec("alter table [学生档案] add column [试用] TEXT");
+        QCOMPARE(db.select("select * from [学生档案] where [姓名]='戊'").columns.last(),
+                 QStringLiteral("试用"));
+        Statement late = db.prepare(byName);
+        QVERIFY(late.step());
+        db.close();
+        QVERIFY(!db.isOpen());
+    }
+
     // A prepared statement keeps its values from one run to the next until it is reset; a
     // parameter named twice takes one value.
     void boundValuesStayUntilReset() {
