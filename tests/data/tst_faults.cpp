@@ -5,6 +5,7 @@
 #include "core/Money.h"
 #include "core/Settings.h"
 #include "data/KeyChange.h"
+#include "data/PgLibrary.h"
 #include "data/Schema.h"
 
 #include <QDir>
@@ -236,6 +237,58 @@ private slots:
         QVERIFY2(held.message.contains(QStringLiteral("正被其它程序使用")), qPrintable(held.message));
         QVERIFY2(!held.message.contains(QStringLiteral("损坏")), qPrintable(held.message));
         QVERIFY(Database::checkForDamage(file, key).sound());
+    }
+
+    // Where the server's client library is not installed (or is another library), using a server
+    // says which package to install, every time it is tried, and the data file works as before.
+    // In a child: the library is looked for once a process.
+    void aServerWithoutItsClientLibraryIsToldWhatToInstall_data() {
+        QTest::addColumn<QByteArray>("library");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("not installed")
+            << QByteArray("libpq-not-installed.so.5") << QStringLiteral("没有安装");
+        QTest::newRow("another library") << QByteArray("libz.so.1") << QStringLiteral("缺少函数 PQclear");
+    }
+    void aServerWithoutItsClientLibraryIsToldWhatToInstall() {
+        QFETCH(QByteArray, library);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/tazuve.ktd";
+        const QString key = Settings::defaultDatabasePassword();
+        schema::createNewDatabase(file, key);
+        const Child c = inChild([&](int fd) {
+            if (!pglibrary::useFile(library.constData())) {
+                say(fd, QStringLiteral("looked for already"));
+                return;
+            }
+            DataSource server = datasource::file(file, key);
+            server.server = QStringLiteral("host=/nowhere dbname=kg");
+            for (int i = 0; i < 2; ++i) {
+                try {
+                    Database db;
+                    db.setSource(server);
+                    db.open();
+                    say(fd, QStringLiteral("opened"));
+                } catch (const DbError& e) {
+                    say(fd, QString(e.message()).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                }
+            }
+            Database db;
+            db.setSource(datasource::file(file, key));
+            db.open();
+            say(fd, db.select("select count(*) from [操作人员]").rows.value(0).value(0).toString());
+        });
+        QVERIFY(WIFEXITED(c.status));
+        QCOMPARE(WEXITSTATUS(c.status), 0);
+        const QStringList said = QString::fromUtf8(c.said).split(QLatin1Char('\n'));
+        if (said.value(0) == QLatin1String("looked for already")) QSKIP("the library was opened in this run");
+        QCOMPARE(said.size(), 4);
+        QVERIFY2(said[0].contains(told) && said[0].contains(QStringLiteral("请安装")) &&
+                     said[0].contains(QStringLiteral("libpq5")) &&
+                     said[0].contains(QStringLiteral("重新启动")),
+                 qPrintable(said[0]));
+        QCOMPARE(said[1], said[0]);
+        QCOMPARE(said[2], QStringLiteral("1"));
     }
 };
 

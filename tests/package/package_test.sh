@@ -19,7 +19,7 @@ echo "package: $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for p in libqt6widgets6 libqt6gui6 libqt6printsupport6 libqt6charts6 libqt6core6 libsqlcipher0 libsodium23 libxlsxwriter4 \
-  fonts-noto-cjk qt6-translations-l10n adwaita-icon-theme; do
+  libpq5 fonts-noto-cjk qt6-translations-l10n adwaita-icon-theme; do
   check "depends on $p" grep -Eq "(^|, )$p( |,|$)" <<<"$depends"
 done
 check "no dependency on libsqlite3" bash -c "! grep -q libsqlite3 <<<'$depends'"
