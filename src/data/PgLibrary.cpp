@@ -84,11 +84,10 @@ void open() {
     if (!library) {
         const char* why = dlerror();
         missingDetail = why ? QString::fromLocal8Bit(why) : shown;
-        missing =
-            QStringLiteral("这台电脑上没有安装连接数据库服务器所需的 PostgreSQL 客户端库（%1），无法连接"
-                           "数据库服务器。请安装软件包 libpq5（例如由管理员运行 apt install "
-                           "libpq5），然后重新启动本程序。\n\n（%2）")
-                .arg(shown, missingDetail);
+        missing = QStringLiteral("这台电脑上没有安装（或无法打开）连接数据库服务器所需的 PostgreSQL 客户端库"
+                                 "（%1），无法连接数据库服务器。请安装软件包 libpq5（例如由管理员运行 apt "
+                                 "install libpq5；已安装的请重新安装），然后重新启动本程序。\n\n（%2）")
+                      .arg(shown, missingDetail);
         return;
     }
     const char* absent = nullptr;
