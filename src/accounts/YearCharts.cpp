@@ -2,19 +2,6 @@
 
 #include "data/BookItems.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QCursor>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
-#include <QLegend>
-#include <QLineSeries>
-#include <QPainter>
-#include <QStackedBarSeries>
-#include <QToolTip>
-#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
@@ -62,7 +49,7 @@ Unit unitFor(double largest) {
 
 // An axis from low to high (0 among them) in five to eight round steps (1, 2, 2.5 or 5 times a
 // power of ten), its numbers with the decimals the step needs.
-QValueAxis* valueAxis(double low, double high, const QString& title) {
+Axis valueAxis(double low, double high, const QString& title) {
     low = std::min(low, 0.0);
     high = std::max(high, 0.0);
     if (high - low < 1e-9) high = low + 1;
@@ -80,84 +67,29 @@ QValueAxis* valueAxis(double low, double high, const QString& title) {
     while (decimals < 3 &&
            std::abs(step * std::pow(10.0, decimals) - std::round(step * std::pow(10.0, decimals))) > 1e-6)
         ++decimals;
-    auto* axis = new QValueAxis;
-    axis->setRange(from, to);
-    axis->setTickCount(int(std::lround((to - from) / step)) + 1);
-    axis->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
-    axis->setTitleText(title);
+    Axis axis;
+    axis.from = from;
+    axis.to = to;
+    axis.ticks = int(std::lround((to - from) / step)) + 1;
+    axis.format = QStringLiteral("%.%1f").arg(decimals);
+    axis.title = title;
     return axis;
 }
 
-std::unique_ptr<QChart> newChart(const QString& title) {
-    auto chart = std::make_unique<QChart>();
-    chart->setTitle(title);
-    QFont f = chart->titleFont();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() + 1);
-    chart->setTitleFont(f);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    // Plain on paper: no shadow around the chart.
-    chart->setDropShadowEnabled(false);
-    chart->setMargins(QMargins(4, 4, 4, 4));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    return chart;
-}
-
 // A bar set of one colour whose value is told when the pointer rests on a bar.
-QBarSet* barSet(const QString& label, const QColor& colour, const QStringList& categories,
-                const QStringList& texts) {
-    auto* set = new QBarSet(label);
-    set->setColor(colour);
-    set->setBorderColor(colour.darker(115));
-    QObject::connect(set, &QBarSet::hovered, set, [label, categories, texts](bool on, int index) {
-        if (!on) {
-            QToolTip::hideText();
-            return;
-        }
-        QToolTip::showText(
-            QCursor::pos(),
-            QStringLiteral("%1 %2：%3").arg(categories.value(index), label, texts.value(index)));
-    });
+Bars barSet(const QString& label, const QColor& colour, const QStringList& categories,
+            const QStringList& texts) {
+    Bars set;
+    set.label = label;
+    set.colour = colour;
+    for (int i = 0; i < texts.size(); ++i)
+        set.tips << QStringLiteral("%1 %2：%3").arg(categories.value(i), label, texts.at(i));
     return set;
-}
-
-// A line over the bars, its points marked.
-QLineSeries* lineSeries(const QString& name, const QColor& colour, Qt::PenStyle style) {
-    auto* line = new QLineSeries;
-    line->setName(name);
-    QPen pen(colour);
-    pen.setWidthF(2.5);
-    pen.setStyle(style);
-    line->setPen(pen);
-    line->setPointsVisible(true);
-    return line;
-}
-
-// The type of the printed pages for every text of a chart, whatever the desktop's own type: a
-// Chinese text in a fallback type is measured wrongly and cut short (an axis title shows "…").
-QFont chartFont(QFont f) {
-    f.setFamilies({QStringLiteral("Noto Sans CJK SC"), f.family()});
-    return f;
-}
-std::unique_ptr<QChart> withFonts(std::unique_ptr<QChart> chart) {
-    chart->setTitleFont(chartFont(chart->titleFont()));
-    chart->legend()->setFont(chartFont(chart->legend()->font()));
-    for (QAbstractAxis* axis : chart->axes()) {
-        axis->setLabelsFont(chartFont(axis->labelsFont()));
-        axis->setTitleFont(chartFont(axis->titleFont()));
-    }
-    for (QAbstractSeries* series : chart->series())
-        if (auto* bars = qobject_cast<QAbstractBarSeries*>(series))
-            for (QBarSet* set : bars->barSets())
-                set->setLabelFont(chartFont(set->labelFont()));
-    return chart;
 }
 
 // The labels are rich text: a name is shown as typed. Names too many to stand side by side (the
 // classes) are written top to bottom, a character a line, as Chinese is.
-QBarCategoryAxis* categoryAxis(const QStringList& categories, bool uprightWhenMany = false) {
-    auto* axis = new QBarCategoryAxis;
+QStringList categoryLabels(const QStringList& categories, bool uprightWhenMany = false) {
     const bool upright = uprightWhenMany && categories.size() > 6;
     QStringList labels;
     for (const QString& name : categories) {
@@ -170,14 +102,14 @@ QBarCategoryAxis* categoryAxis(const QStringList& categories, bool uprightWhenMa
             chars << QString(c).toHtmlEscaped();
         labels << chars.join(QStringLiteral("<br>"));
     }
-    axis->append(labels);
-    return axis;
+    return labels;
 }
 
 } // namespace
 
-std::unique_ptr<QChart> cashChart(const CashYear& c, const QDate& today) {
-    auto chart = newChart(QStringLiteral("%1年收支统计图").arg(c.year));
+Chart cashChart(const CashYear& c, const QDate& today) {
+    Chart chart;
+    chart.title = QStringLiteral("%1年收支统计图").arg(c.year);
     const QStringList months = monthNames();
     double flows = 0, low = 0, high = 0;
     for (int m = 0; m < 12; ++m)
@@ -197,41 +129,32 @@ std::unique_ptr<QChart> cashChart(const CashYear& c, const QDate& today) {
         incomeTexts << c.income.at(m).toString() + QStringLiteral(" 元");
         expenseTexts << c.expense.at(m).toString() + QStringLiteral(" 元");
     }
-    QBarSet* income = barSet(QStringLiteral("收入"), kIncome, months, incomeTexts);
-    QBarSet* expense = barSet(QStringLiteral("支出"), kExpense, months, expenseTexts);
+    Bars income = barSet(QStringLiteral("收入"), kIncome, months, incomeTexts);
+    Bars expense = barSet(QStringLiteral("支出"), kExpense, months, expenseTexts);
     for (int m = 0; m < 12; ++m) {
-        income->append(yuan(c.income.at(m)) / flowUnit.divisor);
-        expense->append(yuan(c.expense.at(m)) / flowUnit.divisor);
+        income.values << yuan(c.income.at(m)) / flowUnit.divisor;
+        expense.values << yuan(c.expense.at(m)) / flowUnit.divisor;
     }
-    auto* bars = new QBarSeries;
-    bars->append(income);
-    bars->append(expense);
-    chart->addSeries(bars);
+    chart.bars = {income, expense};
 
-    QLineSeries* balance = lineSeries(QStringLiteral("月末余额"), kBalance, Qt::SolidLine);
+    Line balance{QStringLiteral("月末余额"), kBalance, Qt::SolidLine, {}};
     for (int m : shown)
-        balance->append(m, yuan(c.balance(m)) / balanceUnit.divisor);
-    chart->addSeries(balance);
+        balance.points << QPointF(m, yuan(c.balance(m)) / balanceUnit.divisor);
+    chart.line = balance;
 
-    QBarCategoryAxis* x = categoryAxis(months);
-    chart->addAxis(x, Qt::AlignBottom);
-    bars->attachAxis(x);
-    balance->attachAxis(x);
-    QValueAxis* y =
+    chart.categories = categoryLabels(months);
+    chart.left =
         valueAxis(0, flows / flowUnit.divisor, QStringLiteral("收入、支出（%1）").arg(flowUnit.name));
-    chart->addAxis(y, Qt::AlignLeft);
-    bars->attachAxis(y);
-    QValueAxis* yb = valueAxis(low / balanceUnit.divisor, high / balanceUnit.divisor,
-                               QStringLiteral("月末余额（%1）").arg(balanceUnit.name));
-    yb->setLinePenColor(kBalance);
-    yb->setLabelsColor(kBalance);
-    chart->addAxis(yb, Qt::AlignRight);
-    balance->attachAxis(yb);
-    return withFonts(std::move(chart));
+    chart.right = valueAxis(low / balanceUnit.divisor, high / balanceUnit.divisor,
+                            QStringLiteral("月末余额（%1）").arg(balanceUnit.name));
+    chart.right.colour = kBalance;
+    return chart;
 }
 
-std::unique_ptr<QChart> feeChart(const FeeYear& f, const QDate& today) {
-    auto chart = newChart(QStringLiteral("%1年幼儿收费统计图").arg(f.year));
+Chart feeChart(const FeeYear& f, const QDate& today) {
+    Chart chart;
+    chart.title = QStringLiteral("%1年幼儿收费统计图").arg(f.year);
+    chart.stacked = true;
     const QStringList months = monthNames();
     const QList<BookItem>& items = bookitems::feeItems();
     double high = 0, low = 0;
@@ -248,103 +171,79 @@ std::unique_ptr<QChart> feeChart(const FeeYear& f, const QDate& today) {
         low = std::min(low, yuan(down));
     }
     const Unit unit = unitFor(std::max(high, -low));
-    auto* stack = new QStackedBarSeries;
     for (int i = 0; i < items.size(); ++i) {
         QStringList texts;
         for (const yearfigures::FeeMonth& m : f.months)
             texts << m.items.value(i).toString() + QStringLiteral(" 元");
-        QBarSet* set = barSet(items.at(i).column, itemColours().at(i % itemColours().size()), months, texts);
+        Bars set = barSet(items.at(i).column, itemColours().at(i % itemColours().size()), months, texts);
         for (const yearfigures::FeeMonth& m : f.months)
-            set->append(yuan(m.items.value(i)) / unit.divisor);
-        stack->append(set);
+            set.values << yuan(m.items.value(i)) / unit.divisor;
+        chart.bars << set;
     }
     QStringList refundTexts;
     for (const yearfigures::FeeMonth& m : f.months)
         refundTexts << m.refund.toString() + QStringLiteral(" 元");
     // Refunds go back to the parents: below the axis.
-    QBarSet* refund = barSet(QStringLiteral("退费"), kRefund, months, refundTexts);
+    Bars refund = barSet(QStringLiteral("退费"), kRefund, months, refundTexts);
     for (const yearfigures::FeeMonth& m : f.months)
-        refund->append(-yuan(m.refund) / unit.divisor);
-    stack->append(refund);
-    chart->addSeries(stack);
+        refund.values << -yuan(m.refund) / unit.divisor;
+    chart.bars << refund;
 
-    QLineSeries* rate = lineSeries(QStringLiteral("收费率（%）"), kRate, Qt::DashLine);
+    Line rate{QStringLiteral("收费率（%）"), kRate, Qt::DashLine, {}};
     if (f.due > 0)
         for (int m = 0; m < 12; ++m)
-            if (begun(f.year, m, today)) rate->append(m, 100.0 * f.paying.at(m) / f.due);
-    chart->addSeries(rate);
+            if (begun(f.year, m, today)) rate.points << QPointF(m, 100.0 * f.paying.at(m) / f.due);
+    chart.line = rate;
 
-    QBarCategoryAxis* x = categoryAxis(months);
-    chart->addAxis(x, Qt::AlignBottom);
-    stack->attachAxis(x);
-    rate->attachAxis(x);
-    QValueAxis* y =
+    chart.categories = categoryLabels(months);
+    chart.left =
         valueAxis(low / unit.divisor, high / unit.divisor, QStringLiteral("金额（%1）").arg(unit.name));
-    chart->addAxis(y, Qt::AlignLeft);
-    stack->attachAxis(y);
-    auto* yr = new QValueAxis;
-    yr->setRange(0, 100);
-    yr->setTickCount(6);
-    yr->setLabelFormat(QStringLiteral("%.0f%%"));
-    yr->setTitleText(QStringLiteral("收费率"));
-    yr->setLinePenColor(kRate);
-    yr->setLabelsColor(kRate);
-    chart->addAxis(yr, Qt::AlignRight);
-    rate->attachAxis(yr);
-    chart->legend()->setFont([&] {
-        QFont font = chart->legend()->font();
-        font.setPointSizeF(font.pointSizeF() - 1);
-        return font;
-    }());
-    return withFonts(std::move(chart));
+    chart.right.from = 0;
+    chart.right.to = 100;
+    chart.right.ticks = 6;
+    chart.right.format = QStringLiteral("%.0f%%");
+    chart.right.title = QStringLiteral("收费率");
+    chart.right.colour = kRate;
+    // Eleven entries under the chart.
+    chart.legendSmaller = 1;
+    return chart;
 }
 
 namespace {
 
-std::unique_ptr<QChart> countChart(const QString& title, const QString& axisTitle,
-                                   const QStringList& categories, const QList<int>& counts,
-                                   const QColor& colour, bool names) {
-    auto chart = newChart(title);
+Chart countChart(const QString& title, const QString& axisTitle, const QStringList& categories,
+                 const QList<int>& counts, const QColor& colour, bool names) {
+    Chart chart;
+    chart.title = title;
     QStringList texts;
     int most = 0;
     for (int n : counts) {
         texts << QStringLiteral("%1 人").arg(n);
         most = std::max(most, n);
     }
-    QBarSet* set = barSet(QStringLiteral("人数"), colour, categories, texts);
+    Bars set = barSet(QStringLiteral("人数"), colour, categories, texts);
     for (int n : counts)
-        set->append(n);
-    auto* bars = new QBarSeries;
-    bars->append(set);
-    bars->setLabelsVisible(true);
-    bars->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
-    bars->setLabelsFormat(QStringLiteral("@value"));
-    set->setLabelColor(Qt::black);
-    chart->addSeries(bars);
-    QBarCategoryAxis* x = categoryAxis(categories, names);
-    x->setTitleText(axisTitle);
-    chart->addAxis(x, Qt::AlignBottom);
-    bars->attachAxis(x);
+        set.values << n;
+    chart.bars = {set};
+    chart.barValues = true;
+    chart.categories = categoryLabels(categories, names);
+    chart.categoryTitle = axisTitle;
     // Whole numbers at whole steps, with room above the highest bar for its number.
     int step = 1;
     while (most / step > 8)
         step *= most / step > 40 ? 5 : 2;
-    auto* y = new QValueAxis;
-    y->setRange(0, (most * 23 / 20 / step + 1) * step);
-    y->setTickType(QValueAxis::TicksDynamic);
-    y->setTickAnchor(0);
-    y->setTickInterval(step);
-    y->setLabelFormat(QStringLiteral("%.0f"));
-    y->setTitleText(QStringLiteral("人数"));
-    chart->addAxis(y, Qt::AlignLeft);
-    bars->attachAxis(y);
-    chart->legend()->hide();
-    return withFonts(std::move(chart));
+    chart.left.from = 0;
+    chart.left.to = (most * 23 / 20 / step + 1) * step;
+    chart.left.interval = step;
+    chart.left.format = QStringLiteral("%.0f");
+    chart.left.title = QStringLiteral("人数");
+    chart.legend = false;
+    return chart;
 }
 
 } // namespace
 
-std::unique_ptr<QChart> classChart(const ChildrenCounts& c) {
+Chart classChart(const ChildrenCounts& c) {
     QStringList names;
     QList<int> counts;
     for (int k = 0; k < c.classes.size(); ++k) {
@@ -354,7 +253,7 @@ std::unique_ptr<QChart> classChart(const ChildrenCounts& c) {
     return countChart(QStringLiteral("各班人数"), QStringLiteral("班级"), names, counts, kBalance, true);
 }
 
-std::unique_ptr<QChart> ageChart(const ChildrenCounts& c) {
+Chart ageChart(const ChildrenCounts& c) {
     QStringList bands;
     QList<int> counts;
     for (int b = 0; b < c.bands.size(); ++b) {
@@ -363,38 +262,6 @@ std::unique_ptr<QChart> ageChart(const ChildrenCounts& c) {
     }
     return countChart(QStringLiteral("月龄分布"), QStringLiteral("月龄（每 12 个月一段）"), bands, counts,
                       QColor(242, 142, 43), false);
-}
-
-QImage render(const QList<QChart*>& charts, const QList<double>& shares, const QSizeF& sizeMm, double dpi) {
-    constexpr double kScreenDpi = 96;
-    const QSize pixels(qRound(sizeMm.width() / 25.4 * dpi), qRound(sizeMm.height() / 25.4 * dpi));
-    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.setDotsPerMeterX(qRound(dpi / 0.0254));
-    image.setDotsPerMeterY(qRound(dpi / 0.0254));
-    image.fill(Qt::white);
-    if (pixels.isEmpty()) return image;
-    const QSizeF logical(sizeMm.width() / 25.4 * kScreenDpi, sizeMm.height() / 25.4 * kScreenDpi);
-    double total = 0;
-    for (int i = 0; i < charts.size(); ++i)
-        total += shares.value(i, 1);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    const double scale = dpi / kScreenDpi;
-    double x = 0;
-    for (int i = 0; i < charts.size(); ++i) {
-        QChart* chart = charts.at(i);
-        const double w = logical.width() * shares.value(i, 1) / total;
-        QGraphicsScene scene;
-        scene.addItem(chart);
-        chart->setGeometry(QRectF(0, 0, w, logical.height()));
-        if (chart->layout()) chart->layout()->activate();
-        scene.render(&p, QRectF(x * scale, 0, w * scale, logical.height() * scale),
-                     QRectF(0, 0, w, logical.height()));
-        scene.removeItem(chart);
-        x += w;
-    }
-    return image;
 }
 
 } // namespace yearcharts

@@ -7,8 +7,6 @@
 #include "ui/Icons.h"
 #include "ui/ListGrid.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,8 +20,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-TsztjtForm::TsztjtForm(AppContext& ctx, QWidget* parent)
+TsztjtForm::TsztjtForm(AppContext& ctx, QWidget* parent, const QString& chartModule)
     : QDialog(parent), SpinEdit1(new QSpinBox(this)), PageControl1(new QTabWidget(this)), ctx_(ctx) {
+    chartmodule::Loaded module = chartmodule::load(chartModule);
+    drawing_ = std::move(module.drawing);
+    noDrawing_ = module.problem;
     setObjectName(QStringLiteral("TsztjtForm"));
     setWindowTitle(QStringLiteral("收支统计图"));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
@@ -89,15 +90,23 @@ void TsztjtForm::addTab(Page page, const QString& caption, int charts) {
     auto* row = new QHBoxLayout(t.area);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    for (int i = 0; i < charts; ++i) {
-        auto* view = new QChartView(t.area);
-        view->setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; drawing_ && i < charts; ++i) {
+        QWidget* view = drawing_->newView(t.area);
         // A picture to look at: Tab goes from the year to the pages and their figures.
         view->setFocusPolicy(Qt::NoFocus);
         view->setMinimumHeight(260);
         // The class chart is the wider one.
         row->addWidget(view, charts > 1 && i == 0 ? 3 : 2);
         t.views << view;
+    }
+    if (!drawing_) {
+        auto* why = new QLabel(noDrawing_, t.area);
+        why->setObjectName(QStringLiteral("NoChart%1").arg(int(page) + 1));
+        why->setAlignment(Qt::AlignCenter);
+        why->setWordWrap(true);
+        why->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        why->setMinimumHeight(260);
+        row->addWidget(why);
     }
     auto* lower = new QWidget(splitter);
     auto* column = new QVBoxLayout(lower);
@@ -149,16 +158,9 @@ bool TsztjtForm::read() {
     cash_ = cash;
     fees_ = fees;
     children_ = children;
-    std::vector<std::unique_ptr<QChart>> one;
-    one.push_back(yearcharts::cashChart(cash_, today_));
-    display(Cash, sheet(Cash), std::move(one));
-    std::vector<std::unique_ptr<QChart>> two;
-    two.push_back(yearcharts::feeChart(fees_, today_));
-    display(Fees, sheet(Fees), std::move(two));
-    std::vector<std::unique_ptr<QChart>> three;
-    three.push_back(yearcharts::classChart(children_));
-    three.push_back(yearcharts::ageChart(children_));
-    display(Children, sheet(Children), std::move(three));
+    display(Cash, sheet(Cash), {yearcharts::cashChart(cash_, today_)});
+    display(Fees, sheet(Fees), {yearcharts::feeChart(fees_, today_)});
+    display(Children, sheet(Children), {yearcharts::classChart(children_), yearcharts::ageChart(children_)});
     return true;
 }
 
@@ -174,15 +176,10 @@ yearcharts::Sheet TsztjtForm::sheet(Page page) const {
     return yearcharts::childrenSheet(children_, today_);
 }
 
-void TsztjtForm::display(Page page, const yearcharts::Sheet& sheet,
-                         std::vector<std::unique_ptr<QChart>> charts) {
+void TsztjtForm::display(Page page, const yearcharts::Sheet& sheet, const QList<yearcharts::Chart>& charts) {
     Tab& t = tabs_[page];
-    for (int i = 0; i < t.views.size() && i < int(charts.size()); ++i) {
-        QChart* old = t.views.at(i)->chart();
-        t.views.at(i)->setChart(charts[size_t(i)].release());
-        // The view owns the chart it shows, not one it was given before.
-        delete old;
-    }
+    for (int i = 0; i < t.views.size() && i < charts.size(); ++i)
+        drawing_->show(t.views.at(i), charts.at(i));
     t.label->setText(sheet.label);
     t.model->clear();
     t.model->setColumnCount(int(sheet.columns.size()));
@@ -236,7 +233,7 @@ QWidget* TsztjtForm::chartArea(Page page) const {
     return tabs_.value(page).area;
 }
 
-QList<QChartView*> TsztjtForm::chartViews(Page page) const {
+QList<QWidget*> TsztjtForm::chartViews(Page page) const {
     return tabs_.value(page).views;
 }
 
@@ -245,29 +242,29 @@ QTableView* TsztjtForm::figures(Page page) const {
 }
 
 PageStore TsztjtForm::pages(Page page) const {
-    // The charts of the print are drawn anew for the paper from the figures shown.
+    // The charts of the print are drawn anew for the paper from the figures shown; without the
+    // charts module the page holds the figures alone.
     std::function<QImage(const QSizeF&)> picture;
-    const QDate today = today_;
-    switch (page) {
-    case Cash:
-        picture = [c = cash_, today](const QSizeF& mm) {
-            const auto chart = yearcharts::cashChart(c, today);
-            return yearcharts::render({chart.get()}, {1}, mm);
+    if (drawing_) {
+        QList<yearcharts::Chart> charts;
+        QList<double> shares;
+        switch (page) {
+        case Cash:
+            charts = {yearcharts::cashChart(cash_, today_)};
+            shares = {1};
+            break;
+        case Fees:
+            charts = {yearcharts::feeChart(fees_, today_)};
+            shares = {1};
+            break;
+        case Children:
+            charts = {yearcharts::classChart(children_), yearcharts::ageChart(children_)};
+            shares = {3, 2};
+            break;
+        }
+        picture = [drawing = drawing_, charts, shares](const QSizeF& mm) {
+            return drawing->render(charts, shares, mm, 300);
         };
-        break;
-    case Fees:
-        picture = [f = fees_, today](const QSizeF& mm) {
-            const auto chart = yearcharts::feeChart(f, today);
-            return yearcharts::render({chart.get()}, {1}, mm);
-        };
-        break;
-    case Children:
-        picture = [c = children_](const QSizeF& mm) {
-            const auto classes = yearcharts::classChart(c);
-            const auto ages = yearcharts::ageChart(c);
-            return yearcharts::render({classes.get(), ages.get()}, {3, 2}, mm);
-        };
-        break;
     }
     const yearcharts::Sheet s = sheet(page);
     PageStore store = layoutReport(yearcharts::report(s, today_, std::move(picture)), s.rows);
@@ -280,6 +277,10 @@ void TsztjtForm::SpeedButton1Click() {
 }
 
 void TsztjtForm::SpeedButton2Click() {
+    if (!drawing_) {
+        ctx_.messages.hint(noDrawing_);
+        return;
+    }
     const Page page = Page(PageControl1->currentIndex());
     const yearcharts::Sheet s = sheet(page);
     const QString when = page == Children ? dates::toText(today_) : QString::number(SpinEdit1->value());

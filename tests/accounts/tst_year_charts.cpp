@@ -12,9 +12,11 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineSeries>
 #include <QSpinBox>
 #include <QStackedBarSeries>
@@ -165,6 +167,12 @@ QList<int> payingByHand(TestApp& t, int year) {
             paying[m] += paid ? 1 : 0;
         }
     return paying;
+}
+
+// The chart a view of the charts module shows.
+QChart* shown(const TsztjtForm& w, TsztjtForm::Page page, int i = 0) {
+    auto* view = qobject_cast<QChartView*>(w.chartViews(page).value(i));
+    return view ? view->chart() : nullptr;
 }
 
 QStringList column(const yearcharts::Sheet& s, const QString& caption) {
@@ -360,7 +368,8 @@ private slots:
         QCOMPARE(w.PageControl1->currentIndex(), int(TsztjtForm::Cash));
 
         const yearfigures::CashYear c = yearfigures::cash(t.dm.mainADOC, 2024);
-        QChart* cash = w.chartViews(TsztjtForm::Cash).first()->chart();
+        QChart* cash = shown(w, TsztjtForm::Cash);
+        QVERIFY(cash);
         QList<QAbstractSeries*> series = cash->series();
         QCOMPARE(series.size(), 2);
         auto* bars = qobject_cast<QBarSeries*>(series.at(0));
@@ -386,12 +395,15 @@ private slots:
         QCOMPARE(grid->model()->index(5, 4).data().toString(), QString("—"));
         QVERIFY(w.findChild<QLabel*>("Label1")->text().contains("期初余额：" + c.opening.toString() + " 元"));
 
-        QChart* fees = w.chartViews(TsztjtForm::Fees).first()->chart();
+        QChart* fees = shown(w, TsztjtForm::Fees);
+        QVERIFY(fees);
         auto* stack = qobject_cast<QStackedBarSeries*>(fees->series().at(0));
         QVERIFY(stack);
         QCOMPARE(stack->count(), 11);
         QCOMPARE(stack->barSets().last()->label(), QString("退费"));
         QCOMPARE(w.chartViews(TsztjtForm::Children).size(), 2);
+        QVERIFY(shown(w, TsztjtForm::Children, 1));
+        QCOMPARE(shown(w, TsztjtForm::Children, 1)->title(), QString("月龄分布"));
 
         w.SpinEdit1->setValue(2023);
         const yearfigures::CashYear before = yearfigures::cash(t.dm.mainADOC, 2023);
@@ -489,6 +501,61 @@ private slots:
         t.messages.clear();
         books::press(w, "SpeedButton2");
         QVERIFY(t.messages.log.isEmpty());
+    }
+
+    // Without the charts module (missing, damaged, or another program's library) the window still
+    // opens: where the charts would be it says which file is wrong, the figures are shown and
+    // printed as ever, and "导出图片" tells the same instead of writing a picture of that text.
+    void withoutTheModuleTheFiguresStay_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("not a library") << "text";
+        QTest::newRow("another library") << "other";
+    }
+    void withoutTheModuleTheFiguresStay() {
+        QFETCH(QString, kind);
+        TestApp t;
+        generatedYear(t);
+        QString file = t.dir.filePath("没有的文件夹/tazuvell-charts.so");
+        QString said = QString("找不到统计图模块文件“%1”").arg(file);
+        if (kind == "text") {
+            file = t.dir.filePath("tazuvell-charts.so");
+            QFile text(file);
+            QVERIFY(text.open(QIODevice::WriteOnly));
+            text.write("not a library\n");
+            text.close();
+            said = QString("统计图模块“%1”无法载入（").arg(file);
+        } else if (kind == "other") {
+            file = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + "/libQt6Core.so.6";
+            QVERIFY(QFile::exists(file));
+            said = QString("统计图模块“%1”不是本版本程序的模块").arg(file);
+        }
+        TsztjtForm w(*t.ctx, nullptr, file);
+        QVERIFY(w.prepare());
+        QVERIFY(t.messages.log.isEmpty());
+        for (int page = 0; page < 3; ++page) {
+            QVERIFY(w.chartViews(TsztjtForm::Page(page)).isEmpty());
+            auto* why = w.chartArea(TsztjtForm::Page(page))->findChild<QLabel*>();
+            QVERIFY(why);
+            QVERIFY2(why->text().startsWith(said), qPrintable(why->text()));
+            QVERIFY(why->text().endsWith("统计图无法显示，各表的数字照常显示和打印。请重新安装本系统。"));
+        }
+        const yearfigures::CashYear c = yearfigures::cash(t.dm.mainADOC, 2024);
+        QAbstractItemModel* figures = w.figures(TsztjtForm::Cash)->model();
+        QCOMPARE(figures->rowCount(), 13);
+        QCOMPARE(figures->index(0, 1).data().toString(), c.income.at(0).toString());
+
+        books::press(w, "SpeedButton1");
+        QCOMPARE(t.preview.captured.size(), 1);
+        const Page& first = t.preview.captured.first().pages.first();
+        QCOMPARE(first.texts("title"), QStringList{"收支统计图"});
+        QVERIFY(first.itemsOf("picture").isEmpty());
+        QCOMPARE(books::printedRows(t.preview.captured.first()).size(), 13);
+
+        books::press(w, "SpeedButton2");
+        QVERIFY(t.files.lastDir.isEmpty());
+        QCOMPARE(t.messages.log.size(), 1);
+        QCOMPARE(t.messages.lastText(), w.chartArea(TsztjtForm::Cash)->findChild<QLabel*>()->text());
     }
 };
 

@@ -28,6 +28,8 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $1, $6}')
 for f in usr/bin/tazuvell usr/libexec/tazuvell/tazuvell usr/libexec/tazuvell/tazuvell-newdb; do
   check "$f installed executable" grep -Eq "^-rwxr-xr-x \./$f$" <<<"$contents"
 done
+check "usr/libexec/tazuvell/tazuvell-charts.so installed" \
+  grep -Eq "^-rw-r--r-- \./usr/libexec/tazuvell/tazuvell-charts\.so$" <<<"$contents"
 check "usr/bin/tazuvell-newdb links to the launcher" grep -q '^lrwxrwxrwx \./usr/bin/tazuvell-newdb -> tazuvell$' \
   <<<"$(dpkg-deb -c "$deb" | awk '{print $1, $6, $7, $8}')"
 # The software centres' file is named by the AppStream id, which a publisher may set.
@@ -52,6 +54,13 @@ fi
 
 root=$work/root
 dpkg -x "$deb" "$root"
+# Qt Charts (and the OpenGL libraries it needs) is loaded by the charts window from its module, not at
+# every start by the program.
+needed() { readelf -d "$1" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'; }
+check "the program does not link Qt Charts" bash -c "! grep -q Charts <<<'$(needed "$root/usr/libexec/tazuvell/tazuvell")'"
+check "the charts module links Qt Charts" grep -q '^libQt6Charts\.so' <<<"$(needed "$root/usr/libexec/tazuvell/tazuvell-charts.so")"
+check "the charts module has its entry" grep -qw tazuvell_chart_drawing \
+  <<<"$(nm -D --defined-only "$root/usr/libexec/tazuvell/tazuvell-charts.so")"
 if command -v appstreamcli >/dev/null; then
   # Offline: the homepage and the screenshots are only named, not fetched.
   check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$root/$metainfo"
