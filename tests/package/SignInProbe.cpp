@@ -1,21 +1,47 @@
 // Loaded into the installed program by Qt itself (QT_QPA_GENERIC_PLUGINS=tazuvesigninprobe), so that the
 // package test can watch an unmodified program start: it prints every message box and closes it, and
 // once the sign-in window has been painted it prints its title and operators and ends the run the
-// ordinary way. A start that shows nothing ends after a minute.
+// ordinary way. A start that shows nothing ends after a minute. At the sign-in window it also loads
+// the charts module from beside the program, as the charts window would, and has it draw a chart.
+#include "accounts/ChartDrawing.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGenericPlugin>
+#include <QLibrary>
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
 void say(const QString& line) {
     std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
+}
+
+QString chartsModule() {
+    QLibrary library(QCoreApplication::applicationDirPath() + QStringLiteral("/tazuvell-charts.so"));
+    library.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    if (!library.load()) return library.errorString();
+    const auto entry =
+        reinterpret_cast<yearcharts::ChartDrawingEntry>(library.resolve(yearcharts::kChartDrawingEntry));
+    if (!entry) return QStringLiteral("no entry");
+    const std::unique_ptr<yearcharts::ChartDrawing> drawing(entry(yearcharts::kChartDrawingVersion));
+    if (!drawing) return QStringLiteral("another version");
+    yearcharts::Chart chart;
+    chart.title = QStringLiteral("probe");
+    chart.categories = {QStringLiteral("1月"), QStringLiteral("2月")};
+    chart.bars = {{QStringLiteral("收入"), Qt::darkGreen, {1, 2}, {}}};
+    const QImage picture = drawing->render({chart}, {1}, QSizeF(40, 30), 96);
+    int inked = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            inked += picture.pixelColor(x, y).lightness() < 200 ? 1 : 0;
+    return inked > 50 ? QStringLiteral("drawn") : QStringLiteral("blank");
 }
 
 class Probe : public QObject {
@@ -45,6 +71,7 @@ public:
                     for (int i = 0; i < list->count(); ++i)
                         operators << list->itemText(i);
                 say(QStringLiteral("sign-in window: %1 | %2").arg(w->windowTitle(), operators.join(',')));
+                say(QStringLiteral("charts module: ") + chartsModule());
                 w->close();
             });
         }

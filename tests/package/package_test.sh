@@ -107,6 +107,7 @@ user=$home/.local/share/tazuvell
 run first env HOME="$home" "$root/usr/bin/tazuvell"
 check "first start reaches the sign-in window" grep -qxF "$signin" "$work/first.out"
 check "first start ends cleanly" test "$(cat "$work/first.rc")" = 0
+check "the installed charts module loads and draws" grep -qxF 'charts module: drawn' "$work/first.out"
 check "user folder made" test -f "$user/data/tazuve.ktd"
 check "user folder is 0700" test "$(mode "$user")" = 700
 check "missing parents made 0700" test "$(mode "$home/.local")" = 700 -a "$(mode "$home/.local/share")" = 700
