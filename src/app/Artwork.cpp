@@ -3,9 +3,11 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QIconEngine>
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QRadialGradient>
 
 namespace artwork {
@@ -18,19 +20,35 @@ QFont cjkFont(int pixelSize, bool bold) {
     return f;
 }
 
-// The program's name in large heavy type: the regular face's outline filled and traced with a
-// pen, which reads as bold without loading the bold face (some 2 MiB of memory at start-up, for
-// one line on the splash and the sign-in banner).
+// The program's name in large heavy type: the regular face drawn nine times over, around a circle
+// of a pen's breadth, which reads as bold without loading the bold face (some 2 MiB of memory at
+// start-up, for one line on the splash and the sign-in banner) and without tracing the outlines
+// (a dozen milliseconds a picture). The nine go onto a layer of their own, so that a translucent
+// colour is laid on once.
 void drawTitle(QPainter& p, const QRectF& box, int pixelSize, const QColor& colour) {
     const QFont f = cjkFont(pixelSize, false);
     const QFontMetricsF m(f);
     const QString text = QStringLiteral("Vetrio幼儿园管理系统");
-    QPainterPath path;
-    path.addText(QPointF(box.left(), box.center().y() + (m.ascent() - m.descent()) / 2), f, text);
+    const qreal r = pixelSize / 36.0;
+    const QRect area = box.adjusted(-2 * r, -2 * r, 2 * r, 2 * r).toAlignedRect();
+    QImage layer(area.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter l(&layer);
+        l.setRenderHint(QPainter::Antialiasing);
+        l.setFont(f);
+        l.setPen(QColor(colour.red(), colour.green(), colour.blue()));
+        const QPointF at(box.left() - area.left(),
+                         box.center().y() - area.top() + (m.ascent() - m.descent()) / 2);
+        static constexpr qreal kRound[8][2] = {{1, 0},         {0.7071, 0.7071}, {0, 1},  {-0.7071, 0.7071},
+                                               {-1, 0},        {-0.7071, -0.7071}, {0, -1}, {0.7071, -0.7071}};
+        for (const auto& d : kRound)
+            l.drawText(at + QPointF(d[0] * r, d[1] * r), text);
+        l.drawText(at, text);
+    }
     p.save();
-    p.setBrush(colour);
-    p.setPen(QPen(colour, pixelSize / 18.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPath(path);
+    p.setOpacity(p.opacity() * colour.alphaF());
+    p.drawImage(area.topLeft(), layer);
     p.restore();
 }
 
@@ -131,7 +149,12 @@ void paintSplash(QPainter& p) {
 }
 
 QPixmap banner(const QSize& size) {
-    QPixmap pm(size);
+    // Drawn once while the start-up waits for the data file's key, and taken again by the sign-in
+    // window that follows.
+    const QString key = QStringLiteral("tazuvell-banner-%1x%2").arg(size.width()).arg(size.height());
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm)) return pm;
+    pm = QPixmap(size);
     const qreal w = size.width(), h = size.height();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -150,6 +173,8 @@ QPixmap banner(const QSize& size) {
     p.setPen(QColor(30, 80, 130));
     p.drawText(QRectF(22, h * 0.56, w * 0.7, h * 0.2), Qt::AlignLeft | Qt::AlignVCenter,
                QStringLiteral("5.1版  请选择操作人员并输入密码"));
+    p.end();
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 

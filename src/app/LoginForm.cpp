@@ -24,7 +24,7 @@ TLoginForm::TLoginForm(AppContext& ctx, QWidget* parent) : QDialog(parent), ctx_
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setPixmap(artwork::banner(QSize(420, 100)));
+    Image1->setPixmap(artwork::banner(kBannerSize));
     boxes_ =
         new SignInBoxes(ctx_, this, QStringLiteral("您输入的密码不对，不能登陆！"), signin::Purpose::SignIn);
     ComboBox1 = boxes_->operators;

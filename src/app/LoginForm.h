@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QSize>
 #include <functional>
 
 class QComboBox;
@@ -19,6 +20,9 @@ class TLoginForm : public QDialog {
     Q_OBJECT
 public:
     explicit TLoginForm(AppContext& ctx, QWidget* parent = nullptr);
+
+    // The band across the window's top.
+    static constexpr QSize kBannerSize{420, 100};
 
     // The splash stays up until this window shows, then goes.
     void setSplash(QWidget* splash);

@@ -92,6 +92,8 @@ int runProgram(QApplication& app, const QStringList& arguments, Messages& messag
     // Still while the key is derived: the icon theme read, which the sign-in window's buttons (and
     // every window's after them) take their pictures from.
     QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+    // And the sign-in window's banner.
+    artwork::banner(TLoginForm::kBannerSize);
 
     try {
         opened.get();
