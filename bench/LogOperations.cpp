@@ -1,9 +1,10 @@
 // The operations log's cost: a fee booking written with its row in the log, against the same
 // booking alone through the bare engine (each committed, as the desk commits one booking). A
 // booking is its row and its receipt number: the bare side takes the year's next serial and keeps
-// it beside the row, as a careful program would, through statements it compiled once. The
-// program's side has signed in first, as an operator has before any booking: the sign-in's own
-// row is in the log. Between runs each side takes its booking out again by its key, so that no
+// it beside the row, as a careful program would, through statements it compiles at their first
+// run and keeps. The
+// program's side has signed in and opened the fee desk first, as an operator has before any
+// booking: the sign-in's own row is in the log. Between runs each side takes its booking out again by its key, so that no
 // scan of the whole book empties the engine's page cache before the next run.
 #include "Bare.h"
 #include "Harness.h"
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -26,34 +28,35 @@ namespace {
 
 const QString kMark = QStringLiteral("benchmark logged booking");
 
-// Statements compiled once and run again and again, each reset after its run.
+// Statements compiled when first run and kept for the runs after it, each reset after its run:
+// as on the program's side, the first run in a process compiles what it runs.
 class Kept {
 public:
-    Kept(sqlite3* db, const QStringList& sqls) {
-        for (const QString& sql : sqls) {
-            const QByteArray s = sql.toUtf8();
-            sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK)
-                throw std::runtime_error(sqlite3_errmsg(db));
-            statements_.push_back(st);
-        }
-    }
+    Kept(sqlite3* db, QStringList sqls) : db_(db), sqls_(std::move(sqls)), statements_(sqls_.size(), nullptr) {}
     ~Kept() {
         for (sqlite3_stmt* st : statements_)
             sqlite3_finalize(st);
     }
     Kept(const Kept&) = delete;
     Kept& operator=(const Kept&) = delete;
-    sqlite3_stmt* operator[](std::size_t i) const { return statements_[i]; }
-    void run(std::size_t i) const {
-        sqlite3_stmt* st = statements_[i];
+    sqlite3_stmt* operator[](std::size_t i) {
+        if (!statements_[i]) {
+            const QByteArray s = sqls_[qsizetype(i)].toUtf8();
+            if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &statements_[i], nullptr) != SQLITE_OK)
+                throw std::runtime_error(sqlite3_errmsg(db_));
+        }
+        return statements_[i];
+    }
+    void run(std::size_t i) {
+        sqlite3_stmt* st = (*this)[i];
         const int rc = sqlite3_step(st);
         sqlite3_reset(st);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(st)));
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db_));
     }
 
 private:
+    sqlite3* db_;
+    QStringList sqls_;
     std::vector<sqlite3_stmt*> statements_;
 };
 
@@ -69,6 +72,8 @@ const Registration loggedBooking{{
             env.ctx();
             signin::signedIn(*dm, schema::superUserName(), QDateTime(env.today, QTime(8, 0)),
                              signin::Purpose::SignIn);
+            // As the fee desk has done when it opened for a new booking.
+            fees::prepareBooking(*dm);
             Booking b;
             b.date = env.today;
             b.className = QStringLiteral("小一班");

@@ -82,6 +82,7 @@ TyesfsForm::TyesfsForm(AppContext& ctx, QWidget* parent)
 
 bool TyesfsForm::prepareAdd() {
     if (!prepareDesk() || !refillPickList(ComboBox1, picklists::feeStandards)) return false;
+    fees::prepareBooking(ctx_.dm);
     Memo1->setPlainText(QStringLiteral("幼儿收费"));
     amounts->clear();
     DateEdit1->setDate(ctx_.today());

@@ -1,5 +1,6 @@
 #include "accounts/Fees.h"
 
+#include "data/ClosedMonths.h"
 #include "data/DMForm.h"
 #include "data/ReceiptNumbers.h"
 #include "data/RecordLayout.h"
@@ -35,6 +36,16 @@ Check check(const Booking& b) {
     if (b.standard.trimmed().isEmpty())
         return Refusal{QStringLiteral("收费标准"), QStringLiteral("收费标准不能为空！")};
     return std::nullopt;
+}
+
+void prepareBooking(DMForm& dm) {
+    const QStringList statements =
+        QStringList{layout().table().insertSql()} + closedmonths::writeCheckStatements() + receiptno::takeStatements();
+    try {
+        for (const QString& sql : statements)
+            dm.mainADOC.prepare(sql);
+    } catch (const DbError&) {
+    }
 }
 
 qint64 book(DMForm& dm, const Booking& b) {

@@ -48,8 +48,18 @@ QList<Closing> closings(Database& db) {
     return out;
 }
 
+namespace {
+
+const QString kLastClosed = QStringLiteral("select max([月份]) from [月结]");
+
+} // namespace
+
+QStringList writeCheckStatements() {
+    return {kLastClosed};
+}
+
 QDate lastClosed(Database& db) {
-    const QueryResult r = db.select(QStringLiteral("select max([月份]) from [月结]"));
+    const QueryResult r = db.select(kLastClosed);
     return r.rows.isEmpty() ? QDate() : monthOf(r.rows[0].value(0).toString());
 }
 

@@ -51,6 +51,8 @@ bool isClosed(Database& db, const QDate& day);
 // rows of a book (key 0) is refused while any month is closed. Writes to other tables pass.
 // Throws DbError when the books cannot be read.
 void refuseWrite(Database& db, const RowWrite& write);
+// The statements refuseWrite runs for a new row, to be compiled ahead.
+QStringList writeCheckStatements();
 
 // The month the window offers: the one after the last closed, or with none closed the month
 // before today's.

@@ -13,6 +13,19 @@ QString timeText(const QDateTime& t) {
     return t.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
 }
 
+namespace {
+
+const QString kNextSerial = QStringLiteral("update [收据序号] set [序号]=[序号]+1 where [年份]=:nf");
+const QString kFirstSerial = QStringLiteral("insert into [收据序号] ([年份],[序号]) values (:nf,1)");
+const QString kSerial = QStringLiteral("select [序号] from [收据序号] where [年份]=:nf");
+const QString kKeep = QStringLiteral("insert into [收据编号] ([收退费编号],[年份],[序号]) values (:bh,:nf,:xh)");
+
+} // namespace
+
+QStringList takeStatements() {
+    return {kNextSerial, kSerial, kKeep};
+}
+
 Number take(Database& db, qint64 booking, const QDate& date) {
     if (!date.isValid()) throw DbError(QStringLiteral("收费日期不是有效的日期，不能编收据号。"));
     Transaction t(db);
@@ -20,13 +33,10 @@ Number take(Database& db, qint64 booking, const QDate& date) {
     // Two computers booking at once are served one after the other: a write transaction holds the
     // file's write lock, or on a server the program's lock, from its beginning, so the serial read
     // below is the last one given and no two bookings begin a year.
-    if (db.exec(QStringLiteral("update [收据序号] set [序号]=[序号]+1 where [年份]=:nf"), year) == 0)
-        db.exec(QStringLiteral("insert into [收据序号] ([年份],[序号]) values (:nf,1)"), year);
-    const QueryResult r = db.select(QStringLiteral("select [序号] from [收据序号] where [年份]=:nf"), year);
+    if (db.exec(kNextSerial, year) == 0) db.exec(kFirstSerial, year);
+    const QueryResult r = db.select(kSerial, year);
     const Number n{date.year(), r.rows.value(0).value(0).toInt()};
-    db.exec(
-        QStringLiteral("insert into [收据编号] ([收退费编号],[年份],[序号]) values (:bh,:nf,:xh)"),
-        {{QStringLiteral("bh"), booking}, {QStringLiteral("nf"), n.year}, {QStringLiteral("xh"), n.serial}});
+    db.exec(kKeep, {{QStringLiteral("bh"), booking}, {QStringLiteral("nf"), n.year}, {QStringLiteral("xh"), n.serial}});
     t.commit();
     return n;
 }

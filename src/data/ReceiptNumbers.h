@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 class Database;
 
@@ -25,6 +26,8 @@ struct Number {
 // transaction (the booking's insert), or in one of its own: the booking and its number are kept
 // together or not at all. Throws DbError.
 Number take(Database& db, qint64 booking, const QDate& date);
+// The statements take runs for a year already begun, to be compiled ahead.
+QStringList takeStatements();
 
 // The number of a booking; a null one for a booking made before receipts were numbered.
 Number of(Database& db, qint64 booking);
