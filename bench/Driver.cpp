@@ -175,7 +175,9 @@ bool wholeProcess(const Operation& op) {
 void measureInRounds(const Operation& op, const Sizes& sizes, const QString& appDir, const Options& o,
                      Side& program, Side& bare) {
     const int total = op.runs > 0 && !o.runsGiven ? op.runs : o.runs;
-    const int rounds = wholeProcess(op) ? qBound(1, o.rounds, qMax(1, total)) : o.rounds;
+    // A whole-process operation alternates process by process: a start is short, and a few
+    // busy seconds of the machine would otherwise fall on one side's starts only.
+    const int rounds = wholeProcess(op) ? qMax(1, total) : o.rounds;
     program.ok = bare.ok = true;
     for (int r = 0, done = 0; r < rounds && program.ok && bare.ok; ++r) {
         const int n = (total - done) / (rounds - r);

@@ -8,6 +8,10 @@
 
 #include <sqlcipher/sqlite3.h>
 
+#include <cstdint>
+#include <memory>
+#include <vector>
+
 namespace bench {
 namespace {
 
@@ -20,7 +24,8 @@ const Registration rebuild{{
     .name = QStringLiteral("journal rebuild, one year"),
     .timeTarget = 2,
     .memoryTarget = 2,
-    .note = QStringLiteral("the query shown in the grid, against the same INSERT … SELECT"),
+    .note = QStringLiteral(
+        "the query shown in the grid with the cash position, against the same INSERT … SELECT and sums"),
     .program =
         [](Env& env) {
             auto w = std::make_shared<TszrjzForm>(env.ctx());
@@ -62,9 +67,30 @@ const Registration rebuild{{
                 QStringLiteral("select [日期],case when [类型]='收入' then [金额] else -[金额] end,'','','',"
                                "ifnull([收支项目],'')||','||ifnull([备注],'') from [其它收支]") +
                 period + QStringLiteral(" order by [日期],[编号];commit;");
+            // The cash position shown under the grid: each book's rows before the period, signed
+            // as the journal signs them, and the period's income and expense from the journal.
+            const QString before = QStringLiteral(" where [日期]<'%1'").arg(yearFrom(env).toString(Qt::ISODate));
+            const QStringList position{
+                QStringLiteral("select sum([合计金额]) from [幼儿收退费]") + before,
+                QStringLiteral("select sum([合计金额]) from [教工工资]") + before,
+                QStringLiteral("select sum(case when [借贷类型]='借入' or [借贷类型]='收回' then [金额] else "
+                               "-[金额] end) from [借贷登记]") +
+                    before,
+                QStringLiteral("select sum([支付金额]) from [支付佣金]") + before,
+                QStringLiteral("select sum(case when [类型]='收入' then [金额] else -[金额] end) from [其它收支]") +
+                    before,
+                QStringLiteral("select sum([金额]) from [收支日记帐] where [金额]>0"),
+                QStringLiteral("select sum([金额]) from [收支日记帐] where [金额]<0")};
+            auto sums = std::make_shared<std::vector<std::int64_t>>();
             const QString empty = QStringLiteral("delete from [收支日记帐]");
             return Case{
-                .run = [db, sql] { bare::exec(db, sql); },
+                .run =
+                    [db, sql, position, sums] {
+                        bare::exec(db, sql);
+                        sums->clear();
+                        for (const QString& s : position)
+                            sums->push_back(bare::scalar(db, s));
+                    },
                 .beforeEach = [db, empty] { bare::exec(db, empty); },
                 .countRows =
                     [db] { return bare::scalar(db, QStringLiteral("select count(*) from [收支日记帐]")); }};
