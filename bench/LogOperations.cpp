@@ -64,6 +64,9 @@ const Registration loggedBooking{{
     .name = QStringLiteral("fee booking with its row in the operations log"),
     .timeTarget = 1.2,
     .note = QStringLiteral("against the booking alone, each one committed"),
+    // A booking takes a couple of milliseconds, most of them the disk's wait at its commit, which
+    // varies by a third from one commit to the next: many of them.
+    .runs = 100,
     .program =
         [](Env& env) {
             DMForm* dm = &env.dm();

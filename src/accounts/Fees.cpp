@@ -2,6 +2,7 @@
 
 #include "data/ClosedMonths.h"
 #include "data/DMForm.h"
+#include "data/OpLogText.h"
 #include "data/ReceiptNumbers.h"
 #include "data/RecordLayout.h"
 
@@ -39,8 +40,9 @@ Check check(const Booking& b) {
 }
 
 void prepareBooking(DMForm& dm) {
-    const QStringList statements =
-        QStringList{layout().table().insertSql()} + closedmonths::writeCheckStatements() + receiptno::takeStatements();
+    const QString table = layout().table().table();
+    const QStringList statements = QStringList{layout().table().insertSql(), oplog::readRowSql(table)} +
+                                   closedmonths::writeCheckStatements() + receiptno::takeStatements();
     try {
         for (const QString& sql : statements)
             dm.mainADOC.prepare(sql);

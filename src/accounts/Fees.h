@@ -26,8 +26,8 @@ Check check(const Booking& b);
 // the year's next receipt number (receiptno::of gives it). Returns the new row's key. Throws
 // DbError.
 qint64 book(DMForm& dm, const Booking& b);
-// Compiles what book runs (the row's insert, the closed-month check, the receipt number's
-// statements), so that the desk's first booking does not wait for it; the operations log's
+// Compiles what book runs (the row's insert and its reading for the operations log, the
+// closed-month check, the receipt number's statements), so that the desk's first booking does not wait for it; the operations log's
 // statements are compiled by the sign-in's own row. A statement that cannot be compiled now is
 // told at the booking.
 void prepareBooking(DMForm& dm);

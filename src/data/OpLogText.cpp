@@ -72,9 +72,12 @@ QString functionOf(const QString& table) {
     return it == shapes().constEnd() ? QString() : QString::fromUtf8(it->function);
 }
 
+QString readRowSql(const QString& table) {
+    return QStringLiteral("select * from [%1] where [编号]=:bh").arg(table);
+}
+
 RowValues readRow(Database& db, const QString& table, qint64 key) {
-    const QueryResult r = db.select(QStringLiteral("select * from [%1] where [编号]=:bh").arg(table),
-                                    {{QStringLiteral("bh"), key}});
+    const QueryResult r = db.select(readRowSql(table), {{QStringLiteral("bh"), key}});
     RowValues row;
     if (r.rows.isEmpty()) return row;
     row.columns = r.columns;

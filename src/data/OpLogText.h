@@ -29,6 +29,8 @@ QString functionOf(const QString& table);
 
 // The row of table whose [编号] is key; empty when there is none. Throws DbError.
 RowValues readRow(Database& db, const QString& table, qint64 key);
+// The statement readRow runs for table, to be compiled ahead.
+QString readRowSql(const QString& table);
 
 // The row, as the log names it.
 QString describe(const QString& table, const RowValues& row);

@@ -68,11 +68,13 @@ QStringList addedTableStatements() {
         QStringLiteral("CREATE TABLE IF NOT EXISTS [月结] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "[月份] TEXT, [操作人员] TEXT, [时间] TEXT);"),
         QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS [ux_月结_月份] ON [月结]([月份]);"),
-        // The operations log (data/OpLog.h), read by period, and the number and check of its last
-        // row, which every append updates first.
+        // The operations log (data/OpLog.h) and the number and check of its last row, which every
+        // append updates. The log has no index on its time: its window reads every row for the
+        // chain's verdict anyway, and an index would be one more page written with every booking.
+        // Files of an earlier version lose the one they had.
         QStringLiteral("CREATE TABLE IF NOT EXISTS [操作日志] ([编号] INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "[时间] TEXT, [操作人员] TEXT, [功能] TEXT, [动作] TEXT, [内容] TEXT, [校验] TEXT);"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_操作日志_时间] ON [操作日志]([时间]);"),
+        QStringLiteral("DROP INDEX IF EXISTS [ix_操作日志_时间];"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS [操作日志末条] ([编号] INTEGER, [校验] TEXT);"),
     };
 }

@@ -238,6 +238,26 @@ private slots:
         QCOMPARE(t.scalar("select count(*) from [操作日志末条]").toInt(), 1);
     }
 
+    // The time index an earlier version kept on the log goes when the file is opened: every
+    // booking would write it; the rows and their chain stay as they were.
+    void earlierTimeIndexIsDropped() {
+        TestApp t;
+        if (t.onServer()) QSKIP("the file's own catalogue");
+        append(t, "一");
+        t.dm.mainADOC.exec("CREATE INDEX [ix_操作日志_时间] ON [操作日志]([时间])");
+        auto indexes = [&t] {
+            return t.scalar("select count(*) from sqlite_master where type='index' and tbl_name='操作日志'")
+                .toInt();
+        };
+        QCOMPARE(indexes(), 1);
+        t.dm.closeDatabase();
+        t.dm.openDatabase(t.source());
+        QCOMPARE(indexes(), 0);
+        append(t, "二");
+        QVERIFY(verify(t).whole());
+        QCOMPARE(verify(t).rows, 2);
+    }
+
     // A month closed, and opened again, stands in the log with its month, in the transaction of
     // the close or the reopening.
     void monthCloseIsLogged() {
