@@ -11,7 +11,8 @@ jobs=${JOBS:-$(nproc)}
 need=()
 command -v xvfb-run >/dev/null || need+=(xvfb xauth)
 command -v openbox >/dev/null || need+=(openbox)
-command -v convert >/dev/null || need+=(imagemagick)
+# The pictures are taken with ImageMagick's import and reduced with its convert.
+{ command -v import && command -v convert; } >/dev/null || need+=(imagemagick)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -ne 0 ] && sudo="sudo"
