@@ -10,6 +10,7 @@ namespace {
 [[noreturn]] void fail(sqlite3* db) {
     throw DbError(QString::fromUtf8(sqlite3_errmsg(db)));
 }
+} // namespace
 
 sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
     const QByteArray s = sql.toUtf8();
@@ -17,7 +18,12 @@ sqlite3_stmt* prepare(sqlite3* db, const QString& sql) {
     if (sqlite3_prepare_v2(db, s.constData(), int(s.size()), &st, nullptr) != SQLITE_OK) fail(db);
     return st;
 }
-} // namespace
+
+void step(sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) fail(sqlite3_db_handle(st));
+}
 
 int Table::column(std::string_view name) const {
     for (std::size_t i = 0; i < columns.size(); ++i)

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The bare way: what a careful program written by hand does with the engine's C API, and nothing of
 // the program's. A row's values come out by their storage class into plain strings and integers
@@ -34,5 +35,9 @@ Table select(sqlite3* db, const QString& sql);
 void exec(sqlite3* db, const QString& sql);
 // The first column of the first row as a number (count(*) and the like).
 std::int64_t scalar(sqlite3* db, const QString& sql);
+// A compiled statement, for a caller that runs it again and again; the caller finalises it.
+sqlite3_stmt* prepare(sqlite3* db, const QString& sql);
+// One step of a kept statement, reset after it (its bindings stay).
+void step(sqlite3_stmt* st);
 
 } // namespace bench::bare

@@ -19,7 +19,6 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <memory>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -40,19 +39,10 @@ public:
     Kept(const Kept&) = delete;
     Kept& operator=(const Kept&) = delete;
     sqlite3_stmt* operator[](std::size_t i) {
-        if (!statements_[i]) {
-            const QByteArray s = sqls_[qsizetype(i)].toUtf8();
-            if (sqlite3_prepare_v2(db_, s.constData(), int(s.size()), &statements_[i], nullptr) != SQLITE_OK)
-                throw std::runtime_error(sqlite3_errmsg(db_));
-        }
+        if (!statements_[i]) statements_[i] = bare::prepare(db_, sqls_[qsizetype(i)]);
         return statements_[i];
     }
-    void run(std::size_t i) {
-        sqlite3_stmt* st = (*this)[i];
-        const int rc = sqlite3_step(st);
-        sqlite3_reset(st);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW) throw std::runtime_error(sqlite3_errmsg(db_));
-    }
+    void run(std::size_t i) { bare::step((*this)[i]); }
 
 private:
     sqlite3* db_;
